@@ -1,0 +1,22 @@
+// lanerush: the game. Without a window yet, every run is headless.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HeadlessRunner.h"
+#include "Options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = app::ParseOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "lanerush: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::HelpText().c_str(), stdout);
+    return 0;
+  }
+  return app::RunHeadless(*options);
+}

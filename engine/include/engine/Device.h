@@ -1,0 +1,74 @@
+// The device the game runs on: its identifier, its language, addresses opened for the player,
+// the location service, screen sleep and quitting.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class SystemLanguage {
+  Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch,
+  English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic,
+  Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese,
+  Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish,
+  Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown
+};
+
+enum class LocationStatus { Stopped, Initializing, Running, Failed };
+
+struct LocationFix {
+  double latitude = 0, longitude = 0;
+};
+
+class Device {
+ public:
+  explicit Device(std::filesystem::path dataFolder);
+
+  // 32 lowercase hexadecimal characters, made on first use and kept in "device-id" in the data
+  // folder, so it stays the same across launches.
+  const std::string& uniqueIdentifier();
+
+  // From $LANGUAGE, $LC_ALL, $LC_MESSAGES or $LANG (the first one set), or the override.
+  SystemLanguage systemLanguage() const;
+  void OverrideSystemLanguage(SystemLanguage language) { languageOverride_ = language; }
+  // "fr_FR.UTF-8" -> French, "zh_TW" -> ChineseTraditional, "C" -> English.
+  static SystemLanguage LanguageFromLocale(std::string_view locale);
+
+  // Hands an address to the host (the front-end opens the browser); remembered for tests.
+  void OpenURL(const std::string& url);
+  void SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
+    openUrl_ = std::move(handler);
+  }
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Screen sleep timeout in seconds; negative values are the platform's "never" / "system".
+  int sleepTimeout() const { return sleepTimeout_; }
+  void SetSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
+
+  // Location service. A desktop has none the player has allowed: it reports disabled and a
+  // start ends in Failed at once.
+  bool locationEnabledByUser() const { return false; }
+  void StartLocation() { locationStatus_ = LocationStatus::Failed; }
+  void StopLocation() { locationStatus_ = LocationStatus::Stopped; }
+  LocationStatus locationStatus() const { return locationStatus_; }
+  LocationFix lastLocation() const { return {}; }
+
+ private:
+  std::filesystem::path dataFolder_;
+  std::string id_;
+  std::function<void(const std::string&)> openUrl_;
+  std::vector<std::string> opened_;
+  SystemLanguage languageOverride_ = SystemLanguage::Unknown;
+  LocationStatus locationStatus_ = LocationStatus::Stopped;
+  int sleepTimeout_ = -2;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+// Game objects: a name, a place in the tree, an active flag, a layer, a tag, a transform and the
+// components attached to it. Objects are made and destroyed through their World.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+
+// Placement of an object relative to its parent. World values are derived on demand and cached.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalPosition(Vector3 p);
+  void SetLocalRotation(Quaternion q);
+  void SetLocalScale(Vector3 s);
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  // World scale, ignoring skew from rotated, non-uniformly scaled parents.
+  Vector3 lossyScale() const;
+  void SetPosition(Vector3 p);
+  void SetRotation(Quaternion q);
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+
+  Vector3 forward() const { return rotation() * Vector3::Forward(); }
+  Vector3 right() const { return rotation() * Vector3::Right(); }
+  Vector3 up() const { return rotation() * Vector3::Up(); }
+
+  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+
+  enum class Space { Self, World };
+  void Translate(Vector3 delta, Space relativeTo = Space::Self);
+  void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+  void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
+
+  // Goes up by one every time the world placement of this object changes (also through a
+  // parent). Physics compares it to decide what to sync.
+  uint64_t version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void MarkDirty();
+  void Recompute() const;
+
+  GameObject& owner_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  mutable Matrix4x4 world_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool dirty_ = true;
+  uint64_t version_ = 0;
+};
+
+class GameObject : public Object {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  World& world() const { return world_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // Tree.
+  GameObject* parent() const { return parent_; }
+  size_t childCount() const { return children_.size(); }
+  GameObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  // Moves this object under `parent` (null: to the scene root), as the last child. With
+  // worldPositionStays the world placement is kept, otherwise the local one.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  size_t GetSiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
+  bool IsChildOf(const GameObject& ancestor) const;
+  // A direct child by name, or a descendant by a path of names "a/b/c".
+  GameObject* Find(std::string_view path) const;
+  // Depth-first, pre-order search of the descendants (not this object) by name: a grandchild in
+  // an earlier branch is found before a later sibling.
+  GameObject* FindDeep(std::string_view name) const;
+
+  // Activity.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  // A template, or an object under one: never active in the scene, never called back.
+  bool isTemplate() const;
+
+  // Layer (0..31, named through Layers) and tag.
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  Component* AddComponentCopy(const Component& original);
+  std::span<const std::unique_ptr<Component>> components() const { return components_; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    return out;
+  }
+  // This object first, then its descendants depth-first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  // This object first, then its parents upwards.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+
+  bool isDestroying() const { return destroying_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
+  }
+  void Attach(std::unique_ptr<Component> c);
+  std::unique_ptr<GameObject> Detach();
+  bool ParentActive() const;
+
+  World& world_;
+  std::string name_;
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool templateRoot_ = false;
+  bool inScene_ = false;  // a root of the scene (not a template or an object being copied)
+  bool persistent_ = false;  // survives scene loads
+  bool destroying_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+
+}  // namespace engine

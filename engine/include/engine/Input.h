@@ -1,0 +1,79 @@
+// Pointer, keys and screen size. The front-end (or a test) queues events between frames; the
+// world applies them at the start of the next frame, so that "pressed this frame" and
+// "released this frame" hold for exactly one frame each.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class Key {
+  Unknown = 0,
+  Back,  // Escape on a desktop, the back button on a phone
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Return,
+  Backspace,
+  Delete,
+  Home,
+  End,
+  Tab,
+  Count
+};
+
+class Input {
+ public:
+  // ---- host side ----
+  // Pointer position in screen pixels, origin at the bottom-left corner.
+  void QueuePointer(Vector2 position, bool pressed);
+  void QueueKey(Key key, bool pressed);
+  // Text typed since the last frame (UTF-8), for focused input fields.
+  void QueueText(const std::string& utf8);
+  void SetScreenSize(int width, int height);
+
+  // ---- game side ----
+  Vector2 pointerPosition() const { return pointer_; }
+  bool GetPointerDown() const { return pointerDown_; }
+  bool GetPointer() const { return pointerHeld_; }
+  bool GetPointerUp() const { return pointerUp_; }
+  bool GetKeyDown(Key k) const { return keys_[Index(k)].down; }
+  bool GetKey(Key k) const { return keys_[Index(k)].held; }
+  bool GetKeyUp(Key k) const { return keys_[Index(k)].up; }
+  const std::string& textThisFrame() const { return text_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
+  // Applies the queued events; called by the world at the start of a frame.
+  void BeginFrame();
+
+ private:
+  struct KeyState {
+    bool held = false, down = false, up = false;
+  };
+  struct Event {
+    enum Kind { Pointer, KeyEvent } kind;
+    Vector2 position;
+    Key key;
+    bool pressed;
+  };
+  static size_t Index(Key k) {
+    size_t i = static_cast<size_t>(k);
+    return i < static_cast<size_t>(Key::Count) ? i : 0;
+  }
+
+  std::vector<Event> queue_;
+  std::string queuedText_, text_;
+  Vector2 pointer_{};
+  bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+  std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  int screenWidth_ = 480, screenHeight_ = 800;
+};
+
+}  // namespace engine

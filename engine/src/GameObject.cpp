@@ -1,0 +1,248 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+
+namespace engine {
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_.parent();
+  return p ? &p->transform() : nullptr;
+}
+
+void Transform::MarkDirty() {
+  ++version_;
+  if (dirty_) return;  // a dirty transform's descendants are dirty already
+  dirty_ = true;
+  for (const auto& child : owner_.children_) child->transform_.MarkDirty();
+}
+
+void Transform::Recompute() const {
+  if (!dirty_) return;
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (const Transform* p = parent()) {
+    world_ = p->localToWorldMatrix() * local;
+    worldRotation_ = (p->rotation() * localRotation_).Normalized();
+    worldScale_ = Vector3::Scale(p->lossyScale(), localScale_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_.Normalized();
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = q.Normalized();
+  MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  Recompute();
+  return world_;
+}
+Vector3 Transform::position() const { return localToWorldMatrix().Translation(); }
+Quaternion Transform::rotation() const {
+  Recompute();
+  return worldRotation_;
+}
+Vector3 Transform::lossyScale() const {
+  Recompute();
+  return worldScale_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  if (const Transform* par = parent())
+    SetLocalPosition(par->InverseTransformPoint(p));
+  else
+    SetLocalPosition(p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+  if (const Transform* par = parent())
+    SetLocalRotation(Quaternion::Inverse(par->rotation()) * q);
+  else
+    SetLocalRotation(q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  return localToWorldMatrix().Inverse().MultiplyPoint(p);
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vector3 euler, Space relativeTo) {
+  Quaternion r = Quaternion::Euler(euler);
+  if (relativeTo == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+  Vector3 d = worldPoint - position();
+  if (d.SqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children first, then components, so that nothing refers to a half-destroyed parent.
+  children_.clear();
+  components_.clear();
+}
+
+bool GameObject::ParentActive() const {
+  return parent_ ? parent_->activeInHierarchy_ : inScene_;
+}
+
+bool GameObject::isTemplate() const {
+  const GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o->templateRoot_;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  world_.OnActiveChanged(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  c->sequence_ = world_.nextSequence_++;
+  components_.push_back(std::move(c));
+  world_.ComponentAttached(*components_.back());
+}
+
+Component* GameObject::AddComponentCopy(const Component& original) {
+  std::unique_ptr<Component> c = original.Clone();
+  Component* raw = c.get();
+  Attach(std::move(c));
+  return raw;
+}
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+  auto& siblings = parent_ ? parent_->children_ : world_.roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const auto& p) { return p.get() == this; });
+  if (it == siblings.end()) {
+    // A template root.
+    auto& templates = world_.templates_;
+    auto t = std::find_if(templates.begin(), templates.end(),
+                          [this](const auto& p) { return p.get() == this; });
+    if (t == templates.end()) return nullptr;
+    std::unique_ptr<GameObject> self = std::move(*t);
+    templates.erase(t);
+    templateRoot_ = false;
+    return self;
+  }
+  std::unique_ptr<GameObject> self = std::move(*it);
+  siblings.erase(it);
+  parent_ = nullptr;
+  inScene_ = false;
+  return self;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_ && (newParent || inScene_)) {
+    SetAsLastSibling();
+    return;
+  }
+  if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;  // no cycles
+  Vector3 pos = transform_.position();
+  Quaternion rot = transform_.rotation();
+  Vector3 scale = transform_.lossyScale();
+  std::unique_ptr<GameObject> self = Detach();
+  if (!self) return;
+  if (newParent) {
+    parent_ = newParent;
+    newParent->children_.push_back(std::move(self));
+  } else {
+    inScene_ = true;
+    world_.roots_.push_back(std::move(self));
+  }
+  if (worldPositionStays) {
+    transform_.MarkDirty();
+    transform_.SetPosition(pos);
+    transform_.SetRotation(rot);
+    Vector3 ps = newParent ? newParent->transform_.lossyScale() : Vector3::One();
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    transform_.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
+  } else {
+    transform_.MarkDirty();
+  }
+  world_.OnActiveChanged(*this);
+}
+
+size_t GameObject::GetSiblingIndex() const {
+  const auto& siblings = parent_ ? parent_->children_ : world_.roots_;
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == this) return i;
+  return 0;
+}
+
+void GameObject::SetSiblingIndex(size_t index) {
+  auto& siblings = parent_ ? parent_->children_ : world_.roots_;
+  size_t from = GetSiblingIndex();
+  if (from >= siblings.size() || siblings[from].get() != this) return;
+  index = std::min(index, siblings.size() - 1);
+  if (index == from) return;
+  std::unique_ptr<GameObject> self = std::move(siblings[from]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+bool GameObject::IsChildOf(const GameObject& ancestor) const {
+  for (const GameObject* p = this; p; p = p->parent_)
+    if (p == &ancestor) return true;
+  return false;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const GameObject* current = this;
+  while (!path.empty() && current) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (const auto& c : current->children_)
+      if (c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(current == this ? nullptr : current);
+}
+
+GameObject* GameObject::FindDeep(std::string_view name) const {
+  for (const auto& c : children_) {
+    if (c->name_ == name) return c.get();
+    if (GameObject* found = c->FindDeep(name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

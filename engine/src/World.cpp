@@ -1,0 +1,710 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "CloneContext.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+}  // namespace
+
+std::filesystem::path DataFolder() {
+  std::filesystem::path dir;
+  if (const char* d = std::getenv("LANERUSH_DATA_DIR"); d && *d) {
+    dir = d;
+  } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+    dir = std::filesystem::path(x) / "lanerush";
+  } else if (const char* h = std::getenv("HOME"); h && *h) {
+    dir = std::filesystem::path(h) / ".local" / "share" / "lanerush";
+  } else {
+    dir = std::filesystem::temp_directory_path() / "lanerush";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+static std::filesystem::path ChosenFolder(const WorldOptions& o) {
+  if (o.dataFolder.empty()) return DataFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataFolder, ec);
+  return o.dataFolder;
+}
+
+World::World(WorldOptions options)
+    : dataFolder_(ChosenFolder(options)),
+      random_(options.seed),
+      device_(dataFolder_),
+      prefs_(dataFolder_ / "preferences") {
+  invokes_.reserve(64);
+  invokeScratch_.reserve(64);
+  routines_.reserve(32);
+  MakeCurrent();
+}
+
+World::~World() {
+  MakeCurrent();
+  // Routines first: their frames may hold Refs and requests of the objects below.
+  for (RoutineSlot& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  while (!roots_.empty()) DestroyImmediate(roots_.back().get());
+  templates_.clear();
+  modules_.clear();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+void World::MakeCurrent() { currentWorld = this; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    raw->inScene_ = true;
+    roots_.push_back(std::move(obj));
+  }
+  OnActiveChanged(*raw);
+  return raw;
+}
+
+GameObject* World::CreateTemplate(std::string name) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  obj->templateRoot_ = true;
+  templates_.push_back(std::move(obj));
+  return templates_.back().get();
+}
+
+GameObject* World::FindTemplate(std::string_view name) const {
+  for (const auto& t : templates_)
+    if (t->name() == name) return t.get();
+  return nullptr;
+}
+
+GameObject* World::Find(std::string_view path) const {
+  std::string_view first = path.substr(0, path.find('/'));
+  for (const auto& r : roots_) {
+    if (r->name() != first) continue;
+    if (first.size() == path.size()) return r.get();
+    if (GameObject* found = r->Find(path.substr(first.size() + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<GameObject> World::CopyTree(const GameObject& src, void* context) {
+  auto& ctx = *static_cast<detail::CloneContext*>(context);
+  auto copy = std::make_unique<GameObject>(*this, src.name_);
+  ctx.Map(src.handle(), copy->handle());
+  copy->tag_ = src.tag_;
+  copy->layer_ = src.layer_;
+  copy->activeSelf_ = src.activeSelf_;
+  copy->transform_.localPosition_ = src.transform_.localPosition_;
+  copy->transform_.localRotation_ = src.transform_.localRotation_;
+  copy->transform_.localScale_ = src.transform_.localScale_;
+  for (const auto& c : src.components_) {
+    if (c->destroying_) continue;
+    std::unique_ptr<Component> cc = c->Clone();
+    ctx.Map(c->handle(), cc->handle());
+    cc->owner_ = copy.get();
+    cc->sequence_ = nextSequence_++;
+    copy->components_.push_back(std::move(cc));
+  }
+  for (const auto& child : src.children_) {
+    if (child->destroying_) continue;
+    std::unique_ptr<GameObject> cc = CopyTree(*child, context);
+    cc->parent_ = copy.get();
+    copy->children_.push_back(std::move(cc));
+  }
+  return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+  Vector3 pos = original.transform().position();
+  Quaternion rot = original.transform().rotation();
+  BuildBatch batch(*this);
+  std::unique_ptr<GameObject> copy;
+  {
+    detail::CloneContext ctx;
+    copy = CopyTree(original, &ctx);
+    ctx.Remap();
+  }
+  GameObject* raw = copy.get();
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(copy));
+  } else {
+    raw->inScene_ = true;
+    roots_.push_back(std::move(copy));
+    raw->transform_.SetPosition(pos);
+    raw->transform_.SetRotation(rot);
+  }
+  raw->transform_.MarkDirty();
+  // Creation callbacks of the whole copy run when the batch ends.
+  OnActiveChanged(*raw);
+  return raw;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               GameObject* parent) {
+  GameObject* copy;
+  {
+    BuildBatch batch(*this);
+    copy = Instantiate(original, parent);
+    copy->transform_.SetPosition(position);
+    copy->transform_.SetRotation(rotation);
+  }
+  return copy;
+}
+
+Component* World::CopiedComponent(const Component& original, GameObject* copyRoot) {
+  if (!copyRoot) return nullptr;
+  const GameObject& src = original.gameObject();
+  for (size_t i = 0, n = 0; i < src.components_.size(); ++i) {
+    if (src.components_[i]->destroying_) continue;
+    if (src.components_[i].get() == &original) return copyRoot->components_[n].get();
+    ++n;
+  }
+  return nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  while (object->parent_) object = object->parent_;
+  object->persistent_ = true;
+}
+
+bool World::SendMessage(GameObject& object, std::string_view method, const MessageArg& arg) {
+  if (!object.activeInHierarchy()) return false;
+  bool received = false;
+  Handle target = object.handle();
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (c->destroying_) continue;
+    if (const MethodEntry* e = c->Methods().Find(method)) {
+      received = true;
+      if (!e->call(*c, arg))
+        Log::Error(c->TypeName() + "." + std::string(method) + ": the argument does not fit");
+      if (!Object::Resolve(target)) break;  // the receiver destroyed its object
+    }
+  }
+  if (!received)
+    Log::Error("SendMessage '" + std::string(method) + "' to '" + object.name() +
+               "' has no receiver");
+  return received;
+}
+
+// ---------------------------------------------------------------- activation and callbacks
+
+World::BuildBatch::BuildBatch(World& w) : world_(w) { ++world_.batchDepth_; }
+World::BuildBatch::~BuildBatch() {
+  if (--world_.batchDepth_ == 0) world_.EndBatch();
+}
+
+void World::EndBatch() {
+  std::vector<Handle> pending;
+  pending.swap(batchActivations_);
+  std::vector<GameObject*> objects;
+  objects.reserve(pending.size());
+  for (Handle h : pending)
+    if (auto* o = static_cast<GameObject*>(Object::Resolve(h)))
+      if (std::find(objects.begin(), objects.end(), o) == objects.end()) objects.push_back(o);
+  RunActivation(objects);
+}
+
+void World::OnActiveChanged(GameObject& root) {
+  // Recompute activeInHierarchy of the subtree; a subtree whose root keeps its state keeps
+  // it throughout.
+  std::vector<GameObject*> activated, deactivated;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    bool now = o->activeSelf_ && o->ParentActive() && !o->destroying_;
+    if (now == o->activeInHierarchy_ && o != &root) continue;
+    if (now != o->activeInHierarchy_) {
+      o->activeInHierarchy_ = now;
+      (now ? activated : deactivated).push_back(o);
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
+  }
+  for (GameObject* o : deactivated) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      StopRoutines(*c);
+      if (c->enabledCalled_) DisableComponent(*c);
+    }
+  }
+  if (activated.empty()) return;
+  if (batchDepth_ > 0) {
+    for (GameObject* o : activated) batchActivations_.push_back(o->handle());
+    return;
+  }
+  RunActivation(activated);
+}
+
+void World::RunActivation(std::span<GameObject* const> objects) {
+  // Handles, because any callback may destroy or deactivate what comes after it.
+  std::vector<Handle> comps;
+  for (GameObject* o : objects)
+    for (const auto& c : o->components_) comps.push_back(c->handle());
+  for (Handle h : comps) {
+    auto* c = static_cast<Component*>(Object::Resolve(h));
+    if (!c || c->awoken_ || c->destroying_ || !c->owner_->activeInHierarchy_) continue;
+    c->awoken_ = true;
+    AddToLists(*c);
+    c->Awake();
+  }
+  for (Handle h : comps) {
+    auto* c = static_cast<Component*>(Object::Resolve(h));
+    if (!c || !c->awoken_ || c->enabledCalled_ || !c->isActiveAndEnabled()) continue;
+    c->enabledCalled_ = true;
+    c->OnEnable();
+    QueueStart(*c);
+  }
+}
+
+void World::ComponentAttached(Component& c) {
+  GameObject& o = *c.owner_;
+  if (!o.activeInHierarchy_) return;
+  if (batchDepth_ > 0) {
+    batchActivations_.push_back(o.handle());
+    return;
+  }
+  Handle h = c.handle();
+  c.awoken_ = true;
+  AddToLists(c);
+  c.Awake();
+  auto* still = static_cast<Component*>(Object::Resolve(h));
+  if (still && !still->enabledCalled_ && still->isActiveAndEnabled()) {
+    still->enabledCalled_ = true;
+    still->OnEnable();
+    QueueStart(*still);
+  }
+}
+
+void World::ComponentEnabledChanged(Component& c) {
+  if (!c.awoken_ || c.destroying_) return;
+  if (c.enabled_) {
+    if (!c.enabledCalled_ && c.isActiveAndEnabled()) {
+      c.enabledCalled_ = true;
+      c.OnEnable();
+      QueueStart(c);
+    }
+  } else if (c.enabledCalled_) {
+    DisableComponent(c);
+  }
+}
+
+void World::DisableComponent(Component& c) {
+  c.enabledCalled_ = false;
+  c.OnDisable();
+}
+
+void World::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  startQueue_.push_back(c.handle());
+}
+
+void World::FlushStarts() {
+  // New components join the per-frame lists here, between lists, never during one.
+  if (!listAdds_.empty()) {
+    std::stable_sort(listAdds_.begin(), listAdds_.end(),
+                     [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    for (Component* c : listAdds_) {
+      uint32_t mask = c->CallbackMask();
+      auto insert = [c](std::vector<Component*>& list) {
+        if (list.empty() || (list.back() && list.back()->sequence_ < c->sequence_)) {
+          list.push_back(c);
+          return;
+        }
+        auto at = std::upper_bound(list.begin(), list.end(), c, [](const Component* a,
+                                                                   const Component* b) {
+          return b && a->sequence_ < b->sequence_;
+        });
+        list.insert(at, c);
+      };
+      if (mask & kCallsUpdate) insert(updateList_);
+      if (mask & kCallsLateUpdate) insert(lateUpdateList_);
+      if (mask & kCallsFixedUpdate) insert(fixedUpdateList_);
+    }
+    listAdds_.clear();
+  }
+  // Start calls may create components that need Start too; bounded so a runaway chain ends.
+  for (int round = 0; round < 64 && !startQueue_.empty(); ++round) {
+    startScratch_.swap(startQueue_);
+    startQueue_.clear();
+    std::sort(startScratch_.begin(), startScratch_.end(), [](Handle a, Handle b) {
+      auto* ca = static_cast<Component*>(Object::Resolve(a));
+      auto* cb = static_cast<Component*>(Object::Resolve(b));
+      return (ca ? ca->sequence_ : 0) < (cb ? cb->sequence_ : 0);
+    });
+    for (Handle h : startScratch_) {
+      auto* c = static_cast<Component*>(Object::Resolve(h));
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+    startScratch_.clear();
+  }
+}
+
+void World::AddToLists(Component& c) {
+  if (c.CallbackMask() != 0) listAdds_.push_back(&c);
+}
+
+void World::RemoveFromLists(Component& c) {
+  auto erase = [&c, this](std::vector<Component*>& list) {
+    for (Component*& p : list)
+      if (p == &c) {
+        p = nullptr;
+        listsHaveHoles_ = true;
+      }
+  };
+  uint32_t mask = c.CallbackMask();
+  if (mask & kCallsUpdate) erase(updateList_);
+  if (mask & kCallsLateUpdate) erase(lateUpdateList_);
+  if (mask & kCallsFixedUpdate) erase(fixedUpdateList_);
+  std::erase(listAdds_, &c);
+}
+
+void World::RunList(std::vector<Component*>& list, void (Component::*callback)()) {
+  // Indexing, not iterators: nothing is inserted during a list, but entries may be cleared.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->activeInHierarchy_)
+      continue;
+    (c->*callback)();
+  }
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::ScheduleInvoke(Component& c, std::string_view method, double delay, double repeat) {
+  const MethodEntry* e = c.Methods().Find(method);
+  if (!e) {
+    Log::Error("Invoke: " + c.TypeName() + " has no method '" + std::string(method) + "'");
+    return;
+  }
+  invokes_.push_back({c.handle(), e, time_.time_ + std::max(0.0, delay), repeat, invokeOrder_++,
+                      false});
+}
+
+void World::CancelInvokes(const Component& c, std::string_view method) {
+  for (DelayedCall& d : invokes_)
+    if (!d.dead && d.target == c.handle() && (method.empty() || d.method->name == method))
+      d.dead = true;
+}
+
+bool World::HasInvoke(const Component& c, std::string_view method) const {
+  for (const DelayedCall& d : invokes_)
+    if (!d.dead && d.target == c.handle() && (method.empty() || d.method->name == method))
+      return true;
+  return false;
+}
+
+size_t World::pendingInvokeCount() const {
+  return static_cast<size_t>(
+      std::count_if(invokes_.begin(), invokes_.end(), [](const DelayedCall& d) { return !d.dead; }));
+}
+
+void World::RunInvokes() {
+  const double now = time_.time_;
+  invokeScratch_.clear();
+  for (size_t i = 0; i < invokes_.size(); ++i)
+    if (!invokes_[i].dead && invokes_[i].due <= now) invokeScratch_.push_back(i);
+  std::sort(invokeScratch_.begin(), invokeScratch_.end(), [this](size_t a, size_t b) {
+    const DelayedCall &x = invokes_[a], &y = invokes_[b];
+    return x.due != y.due ? x.due < y.due : x.order < y.order;
+  });
+  // Calls scheduled by these calls are appended and wait for a later frame.
+  for (size_t index : invokeScratch_) {
+    for (int guard = 0; guard < 1000; ++guard) {
+      DelayedCall& d = invokes_[index];
+      if (d.dead || d.due > now) break;
+      auto* c = static_cast<Component*>(Object::Resolve(d.target));
+      if (!c || c->destroying_) {
+        d.dead = true;
+        break;
+      }
+      const MethodEntry* method = d.method;
+      if (d.repeat < 0)
+        d.dead = true;
+      else
+        d.due += d.repeat > 0 ? d.repeat : (now - d.due) + 1e-9;  // rate 0: once a frame
+      method->call(*c, {});
+    }
+  }
+  std::erase_if(invokes_, [](const DelayedCall& d) { return d.dead; });
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::StartRoutine(Component& owner, Routine routine) {
+  Routine::CoHandle h = routine.Release();
+  if (!h) return 0;
+  if (!owner.owner_->activeInHierarchy_ || owner.destroying_) {
+    Log::Error("StartRoutine: " + owner.TypeName() + " on '" + owner.name() +
+               "' is not active; the routine does not run");
+    h.destroy();
+    return 0;
+  }
+  RoutineId id = nextRoutineId_++;
+  routines_.push_back({h, owner.handle(), id, false});
+  RoutineId outer = runningRoutine_;
+  runningRoutine_ = id;
+  bool done = Routine::Begin(h, &time_);
+  runningRoutine_ = outer;
+  for (RoutineSlot& r : routines_)
+    if (r.id == id) {
+      if (done || r.stopRequested) {
+        r.handle.destroy();
+        r.handle = {};
+      }
+      break;
+    }
+  return id;
+}
+
+void World::StopRoutine(const Component& owner, RoutineId id) {
+  for (RoutineSlot& r : routines_) {
+    if (r.id != id || !r.handle || r.owner != owner.handle()) continue;
+    if (r.id == runningRoutine_) {
+      r.stopRequested = true;  // it is on the stack: end it when it suspends
+    } else {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  }
+}
+
+void World::StopRoutines(const Component& owner) {
+  for (RoutineSlot& r : routines_)
+    if (r.handle && r.owner == owner.handle()) StopRoutine(owner, r.id);
+}
+
+size_t World::liveRoutineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](const RoutineSlot& r) { return bool(r.handle); }));
+}
+
+void World::RunRoutines() {
+  const size_t count = routines_.size();  // routines started now ran already
+  for (size_t i = 0; i < count; ++i) {
+    RoutineSlot& slot = routines_[i];
+    if (!slot.handle) continue;
+    auto* owner = static_cast<Component*>(Object::Resolve(slot.owner));
+    if (!owner || owner->destroying_ || !owner->owner_->activeInHierarchy_) {
+      slot.handle.destroy();
+      slot.handle = {};
+      continue;
+    }
+    Routine::CoHandle h = slot.handle;
+    RoutineId id = slot.id;
+    runningRoutine_ = id;
+    bool done = Routine::Advance(h);
+    runningRoutine_ = 0;
+    RoutineSlot& after = routines_[i];  // the vector may have grown
+    if (after.handle && (done || after.stopRequested)) {
+      after.handle.destroy();
+      after.handle = {};
+    }
+  }
+  std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+  if (!object) return;
+  if (delaySeconds > 0)
+    delayedDestroys_.push_back({object->handle(), time_.time_ + delaySeconds});
+  else
+    destroyQueue_.push_back(object->handle());
+}
+
+void World::Destroy(Component* component, float delaySeconds) {
+  if (!component) return;
+  if (delaySeconds > 0)
+    delayedDestroys_.push_back({component->handle(), time_.time_ + delaySeconds});
+  else
+    destroyQueue_.push_back(component->handle());
+}
+
+void World::DestroyImmediate(Component* c) {
+  if (!c || c->destroying_) return;
+  Handle h = c->handle();
+  if (c->enabledCalled_) DisableComponent(*c);
+  c->destroying_ = true;
+  StopRoutines(*c);
+  if (c->awoken_) c->OnDestroy();
+  if (!Object::Resolve(h)) return;
+  RemoveFromLists(*c);
+  auto& comps = c->owner_->components_;
+  auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != comps.end()) comps.erase(it);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object || object->destroying_) return;
+  // Handles throughout: a callback below may destroy parts of the subtree itself.
+  std::vector<Handle> subtree{object->handle()};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (const auto& child : static_cast<GameObject*>(Object::Resolve(subtree[i]))->children_)
+      subtree.push_back(child->handle());
+  auto each = [&subtree](auto&& fn) {
+    for (Handle h : subtree)
+      if (auto* o = static_cast<GameObject*>(Object::Resolve(h))) fn(*o);
+  };
+  // Deactivation callbacks first, as if the object were switched off.
+  each([this](GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i)
+      if (o.components_[i]->enabledCalled_) DisableComponent(*o.components_[i]);
+  });
+  each([](GameObject& o) {
+    o.destroying_ = true;
+    o.activeInHierarchy_ = false;
+  });
+  each([this](GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (c.destroying_) continue;
+      c.destroying_ = true;
+      StopRoutines(c);
+      RemoveFromLists(c);
+      if (c.awoken_) c.OnDestroy();
+    }
+  });
+  if (auto* root = static_cast<GameObject*>(Object::Resolve(subtree[0]))) root->Detach().reset();
+}
+
+void World::RunDestroys() {
+  const double now = time_.time_;
+  for (PendingDestroy& d : delayedDestroys_)
+    if (d.due <= now) {
+      destroyQueue_.push_back(d.target);
+      d.target = {};
+    }
+  std::erase_if(delayedDestroys_, [](const PendingDestroy& d) { return !d.target; });
+  // Destroying may queue more destroys (OnDestroy); they go in this same pass.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* o = Object::Resolve(destroyQueue_[i]);
+    if (auto* go = dynamic_cast<GameObject*>(o))
+      DestroyImmediate(go);
+    else if (auto* c = dynamic_cast<Component*>(o))
+      DestroyImmediate(c);
+  }
+  destroyQueue_.clear();
+  if (listsHaveHoles_) {
+    std::erase(updateList_, nullptr);
+    std::erase(lateUpdateList_, nullptr);
+    std::erase(fixedUpdateList_, nullptr);
+    listsHaveHoles_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
+
+bool World::HasScene(std::string_view name) const {
+  return scenes_.find(std::string(name)) != scenes_.end();
+}
+
+void World::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error("LoadScene: no scene named '" + std::string(name) + "'");
+    return;
+  }
+  if (inFrame_)
+    pendingScene_ = std::string(name);
+  else
+    DoLoadScene(std::string(name));
+}
+
+void World::DoLoadScene(const std::string& name) {
+  std::vector<Handle> doomed;
+  for (const auto& r : roots_)
+    if (!r->persistent_) doomed.push_back(r->handle());
+  for (Handle h : doomed) DestroyImmediate(static_cast<GameObject*>(Object::Resolve(h)));
+  sceneName_ = name;
+  SceneBuilder builder = scenes_.at(name);  // a copy: the builder may register scenes
+  BuildBatch batch(*this);
+  builder(*this);
+}
+
+// ---------------------------------------------------------------- frame
+
+int Time::MaxFixedStepsPerFrame() const {
+  return std::max(1, static_cast<int>(maximumDeltaTime_ / fixedDeltaTime_ + 1e-4));
+}
+
+void World::Step(double frameSeconds) {
+  MakeCurrent();
+  inFrame_ = true;
+  Time& t = time_;
+  double clamped = std::clamp(frameSeconds, 0.0, static_cast<double>(t.maximumDeltaTime_));
+  ++t.frameCount_;
+  t.unscaledDeltaTime_ = static_cast<float>(clamped);
+  t.unscaledTime_ += clamped;
+  double scaled = clamped * t.timeScale_;
+  t.deltaTime_ = static_cast<float>(scaled);
+  t.time_ += scaled;
+  t.smoothDeltaTime_ = t.frameCount_ == 1 ? t.deltaTime_
+                                          : t.smoothDeltaTime_ + (t.deltaTime_ - t.smoothDeltaTime_) * 0.2f;
+
+  input_.BeginFrame();
+
+  // 2. physics steps
+  const double fixed = t.fixedDeltaTime_;
+  const int maxSteps = t.MaxFixedStepsPerFrame();
+  t.fixedAccumulator_ += scaled;
+  int steps = 0;
+  while (t.fixedAccumulator_ + 1e-7 >= fixed && steps < maxSteps) {
+    t.fixedAccumulator_ -= fixed;
+    t.fixedTime_ += fixed;
+    FlushStarts();
+    t.inFixedStep_ = true;
+    RunList(fixedUpdateList_, &Component::FixedUpdate);
+    for (auto& m : modules_) m->FixedStep(*this);
+    t.inFixedStep_ = false;
+    ++steps;
+  }
+  if (steps == maxSteps) t.fixedAccumulator_ = std::min(t.fixedAccumulator_, fixed * 0.5);
+  if (t.fixedAccumulator_ < 0) t.fixedAccumulator_ = 0;
+  fixedStepsLastFrame_ = steps;
+
+  // 3..6
+  FlushStarts();
+  RunList(updateList_, &Component::Update);
+  RunInvokes();
+  RunRoutines();
+  for (auto& m : modules_) m->Animate(*this);
+  RunList(lateUpdateList_, &Component::LateUpdate);
+
+  // 7. destroy point
+  RunDestroys();
+  if (pendingScene_) {
+    std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    DoLoadScene(name);
+  }
+  for (auto& m : modules_) m->EndFrame(*this);
+  inFrame_ = false;
+}
+
+}  // namespace engine
