@@ -1,0 +1,107 @@
+#include "engine/ui/RichText.h"
+
+#include <array>
+#include <utility>
+
+namespace engine::ui {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void Append(std::vector<TextRun>& runs, std::string_view piece, Color color) {
+  if (piece.empty()) return;
+  if (!runs.empty() && runs.back().color == color) {
+    runs.back().text += piece;
+    return;
+  }
+  runs.push_back({std::string(piece), color});
+}
+
+constexpr std::string_view kOpen = "<color=";
+constexpr std::string_view kClose = "</color>";
+
+}  // namespace
+
+std::optional<Color> ParseColorName(std::string_view name) {
+  if (!name.empty() && name.front() == '#') {
+    std::string_view hex = name.substr(1);
+    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+    std::array<int, 4> bytes{0, 0, 0, 255};
+    for (size_t i = 0; i < hex.size(); i += 2) {
+      int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      bytes[i / 2] = hi * 16 + lo;
+    }
+    return Color::Bytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+  }
+  static const std::pair<std::string_view, Color> kNamed[] = {
+      {"white", Color::White()},
+      {"black", Color::Black()},
+      {"red", {1, 0, 0, 1}},
+      {"green", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},
+      {"yellow", {1, 1, 0, 1}},
+      {"cyan", {0, 1, 1, 1}},
+      {"magenta", {1, 0, 1, 1}},
+      {"orange", Color::Bytes(255, 165, 0)},
+      {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}},
+      {"clear", Color::Clear()},
+  };
+  for (const auto& [n, c] : kNamed)
+    if (n == name) return c;
+  return std::nullopt;
+}
+
+std::vector<TextRun> PlainRuns(std::string_view text, Color baseColor) {
+  std::vector<TextRun> runs;
+  Append(runs, text, baseColor);
+  return runs;
+}
+
+std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor) {
+  std::vector<TextRun> runs;
+  std::vector<Color> stack{baseColor};
+  size_t pieceStart = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '<') {
+      ++i;
+      continue;
+    }
+    std::string_view rest = text.substr(i);
+    if (rest.starts_with(kClose) && stack.size() > 1) {
+      Append(runs, text.substr(pieceStart, i - pieceStart), stack.back());
+      stack.pop_back();
+      i += kClose.size();
+      pieceStart = i;
+      continue;
+    }
+    if (rest.starts_with(kOpen)) {
+      size_t end = rest.find('>');
+      if (end != std::string_view::npos) {
+        std::string_view value = rest.substr(kOpen.size(), end - kOpen.size());
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+          value = value.substr(1, value.size() - 2);
+        if (std::optional<Color> color = ParseColorName(value)) {
+          Append(runs, text.substr(pieceStart, i - pieceStart), stack.back());
+          stack.push_back(*color);
+          i += end + 1;
+          pieceStart = i;
+          continue;
+        }
+      }
+    }
+    ++i;
+  }
+  Append(runs, text.substr(pieceStart), stack.back());
+  return runs;
+}
+
+}  // namespace engine::ui
