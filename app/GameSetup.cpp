@@ -9,9 +9,7 @@ namespace {
 // move each frame, enough to exercise the frame loop end to end.
 class Spinner : public engine::Script<Spinner> {
  public:
-  void Update() override {
-    transform().Rotate({0, 90.0f * world().time().deltaTime(), 0});
-  }
+  void Update() override { transform().Rotate({0, 90.0f * world().time().deltaTime(), 0}); }
 };
 }  // namespace
 

@@ -32,12 +32,14 @@ class Mover : public engine::Script<Mover> {
 };
 
 struct Scene {
-  engine::World world{engine::WorldOptions{1, std::filesystem::temp_directory_path() / "lanerush-bench"}};
+  engine::World world{
+      engine::WorldOptions{1, std::filesystem::temp_directory_path() / "lanerush-bench"}};
   Scene() {
     engine::GameObject* root = world.CreateObject("Root");
     for (int i = 0; i < 2000; ++i) {
       engine::GameObject* o = world.CreateObject("Object", root);
-      o->transform().SetLocalPosition({static_cast<float>(i % 3) * 5 - 5, 0, static_cast<float>(i % 100)});
+      o->transform().SetLocalPosition(
+          {static_cast<float>(i % 3) * 5 - 5, 0, static_cast<float>(i % 100)});
       o->AddComponent<Mover>();
     }
     for (int i = 0; i < 120; ++i) world.Step(1.0 / 60.0);  // warm up to steady state

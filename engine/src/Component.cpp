@@ -14,9 +14,9 @@ Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::name() const {
+  return owner_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy() && !destroying_;
@@ -33,7 +33,9 @@ const MethodTable& Component::Methods() const {
   return empty;
 }
 
-std::string Component::TypeName() const { return detail::Demangle(typeid(*this).name()); }
+std::string Component::TypeName() const {
+  return detail::Demangle(typeid(*this).name());
+}
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
   world().ScheduleInvoke(*this, method, delaySeconds, -1.0);
@@ -43,11 +45,15 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
   world().ScheduleInvoke(*this, method, delaySeconds, repeatSeconds > 0 ? repeatSeconds : 0.0);
 }
 
-void Component::CancelInvoke() { world().CancelInvokes(*this, {}); }
+void Component::CancelInvoke() {
+  world().CancelInvokes(*this, {});
+}
 void Component::CancelInvoke(std::string_view method) {
   if (!method.empty()) world().CancelInvokes(*this, method);
 }
-bool Component::IsInvoking() const { return world().HasInvoke(*this, {}); }
+bool Component::IsInvoking() const {
+  return world().HasInvoke(*this, {});
+}
 bool Component::IsInvoking(std::string_view method) const {
   return !method.empty() && world().HasInvoke(*this, method);
 }
@@ -68,8 +74,12 @@ bool Component::CallMethod(std::string_view method, const MessageArg& arg) {
 RoutineId Component::StartRoutine(Routine routine) {
   return world().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { world().StopRoutine(*this, id); }
-void Component::StopAllRoutines() { world().StopRoutines(*this); }
+void Component::StopRoutine(RoutineId id) {
+  world().StopRoutine(*this, id);
+}
+void Component::StopAllRoutines() {
+  world().StopRoutines(*this);
+}
 
 namespace detail {
 std::string Demangle(const char* name) {

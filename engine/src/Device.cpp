@@ -51,32 +51,33 @@ SystemLanguage Device::LanguageFromLocale(std::string_view locale) {
     SystemLanguage language;
   };
   static const Entry table[] = {
-      {"af", SystemLanguage::Afrikaans}, {"ar", SystemLanguage::Arabic},
-      {"eu", SystemLanguage::Basque},    {"be", SystemLanguage::Belarusian},
-      {"bg", SystemLanguage::Bulgarian}, {"ca", SystemLanguage::Catalan},
-      {"cs", SystemLanguage::Czech},     {"da", SystemLanguage::Danish},
-      {"nl", SystemLanguage::Dutch},     {"en", SystemLanguage::English},
-      {"et", SystemLanguage::Estonian},  {"fo", SystemLanguage::Faroese},
-      {"fi", SystemLanguage::Finnish},   {"fr", SystemLanguage::French},
-      {"de", SystemLanguage::German},    {"el", SystemLanguage::Greek},
-      {"he", SystemLanguage::Hebrew},    {"hu", SystemLanguage::Hungarian},
-      {"is", SystemLanguage::Icelandic}, {"id", SystemLanguage::Indonesian},
-      {"it", SystemLanguage::Italian},   {"ja", SystemLanguage::Japanese},
-      {"ko", SystemLanguage::Korean},    {"lv", SystemLanguage::Latvian},
-      {"lt", SystemLanguage::Lithuanian}, {"nb", SystemLanguage::Norwegian},
-      {"nn", SystemLanguage::Norwegian}, {"no", SystemLanguage::Norwegian},
-      {"pl", SystemLanguage::Polish},    {"pt", SystemLanguage::Portuguese},
-      {"ro", SystemLanguage::Romanian},  {"ru", SystemLanguage::Russian},
+      {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+      {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+      {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+      {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+      {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+      {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+      {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+      {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+      {"he", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},
+      {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+      {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+      {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+      {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},
+      {"nn", SystemLanguage::Norwegian},     {"no", SystemLanguage::Norwegian},
+      {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+      {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
       {"sh", SystemLanguage::SerboCroatian}, {"sr", SystemLanguage::SerboCroatian},
       {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
-      {"sl", SystemLanguage::Slovenian}, {"es", SystemLanguage::Spanish},
-      {"sv", SystemLanguage::Swedish},   {"th", SystemLanguage::Thai},
-      {"tr", SystemLanguage::Turkish},   {"uk", SystemLanguage::Ukrainian},
+      {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+      {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+      {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
       {"vi", SystemLanguage::Vietnamese},
   };
   if (lang == "C" || lang == "POSIX") return SystemLanguage::English;
   if (lang == "zh") {
-    if (region == "TW" || region == "HK" || region == "MO") return SystemLanguage::ChineseTraditional;
+    if (region == "TW" || region == "HK" || region == "MO")
+      return SystemLanguage::ChineseTraditional;
     if (region == "CN" || region == "SG") return SystemLanguage::ChineseSimplified;
     return SystemLanguage::Chinese;
   }

@@ -52,7 +52,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   Recompute();
   return world_;
 }
-Vector3 Transform::position() const { return localToWorldMatrix().Translation(); }
+Vector3 Transform::position() const {
+  return localToWorldMatrix().Translation();
+}
 Quaternion Transform::rotation() const {
   Recompute();
   return worldRotation_;
@@ -105,7 +107,7 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
 // ---- GameObject ----
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(*this) {}
+    : world_(world), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   // Children first, then components, so that nothing refers to a half-destroyed parent.

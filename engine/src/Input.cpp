@@ -10,7 +10,9 @@ void Input::QueueKey(Key key, bool pressed) {
   queue_.push_back({Event::KeyEvent, {}, key, pressed});
 }
 
-void Input::QueueText(const std::string& utf8) { queuedText_ += utf8; }
+void Input::QueueText(const std::string& utf8) {
+  queuedText_ += utf8;
+}
 
 void Input::SetScreenSize(int width, int height) {
   if (width > 0) screenWidth_ = width;

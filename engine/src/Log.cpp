@@ -14,18 +14,28 @@ LogLevel& CurrentLevel() {
 }
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
 }  // namespace
 
-void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-void SetLevel(LogLevel level) { CurrentLevel() = level; }
-LogLevel Level() { return CurrentLevel(); }
+void SetSink(Sink sink) {
+  CurrentSink() = std::move(sink);
+}
+void SetLevel(LogLevel level) {
+  CurrentLevel() = level;
+}
+LogLevel Level() {
+  return CurrentLevel();
+}
 
 void Write(LogLevel level, std::string_view message) {
   if (level < CurrentLevel()) return;

@@ -51,7 +51,9 @@ thread_local detail::CloneContext* activeClone = nullptr;
 
 Object::Object() : handle_(Table().Allocate(this)) {}
 Object::Object(const Object&) : handle_(Table().Allocate(this)) {}
-Object::~Object() { Table().Release(handle_); }
+Object::~Object() {
+  Table().Release(handle_);
+}
 
 Object* Object::Resolve(Handle h) {
   if (!h) return nullptr;
@@ -61,16 +63,24 @@ Object* Object::Resolve(Handle h) {
   return s.generation == h.generation ? s.object : nullptr;
 }
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+  return Table().live;
+}
 
 namespace detail {
 void NoteCopiedRef(Handle* h) {
   if (activeClone && *h) activeClone->Note(h);
 }
 
-CloneContext::CloneContext() : previous_(activeClone) { activeClone = this; }
-CloneContext::~CloneContext() { activeClone = previous_; }
-CloneContext* CloneContext::Active() { return activeClone; }
+CloneContext::CloneContext() : previous_(activeClone) {
+  activeClone = this;
+}
+CloneContext::~CloneContext() {
+  activeClone = previous_;
+}
+CloneContext* CloneContext::Active() {
+  return activeClone;
+}
 
 void CloneContext::Remap() {
   for (Handle* h : copied_) {

@@ -126,11 +126,13 @@ void Preferences::Load() {
     if (!std::filesystem::exists(aside, ec)) break;
   }
   std::filesystem::rename(file_, aside, ec);
-  Log::Warning("preferences: " + file_.string() + " could not be read; moved to " +
-               aside.string() + ", starting with an empty store");
+  Log::Warning("preferences: " + file_.string() + " could not be read; moved to " + aside.string() +
+               ", starting with an empty store");
 }
 
-bool Preferences::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+  return entries_.find(key) != entries_.end();
+}
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
   auto it = entries_.find(key);

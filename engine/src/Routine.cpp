@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// See the same tolerance for delayed calls in World.cpp.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
 using P = Routine::promise_type;
 
 void P::unhandled_exception() {
@@ -69,15 +74,16 @@ bool Routine::Advance(CoHandle h) {
   if (p.finished) return true;
   const Time* clock = p.clock;
   switch (p.wait) {
-    case WaitKind::None: break;
+    case WaitKind::None:
+      break;
     case WaitKind::Frame:
       if (clock && clock->frameCount() <= p.frame) return false;
       break;
     case WaitKind::Seconds:
-      if (clock && clock->time() < p.until) return false;
+      if (clock && clock->time() + kTimeEpsilon < p.until) return false;
       break;
     case WaitKind::Realtime:
-      if (clock && clock->unscaledTime() < p.until) return false;
+      if (clock && clock->unscaledTime() + kTimeEpsilon < p.until) return false;
       break;
     case WaitKind::Condition:
       if (!p.condition()) return false;

@@ -10,6 +10,9 @@ namespace engine {
 
 namespace {
 World* currentWorld = nullptr;
+// Delays are floats added to a double clock: a call due "after 0.1 s" must run after five
+// frames of 0.02 s, not a frame later because of rounding.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 std::filesystem::path DataFolder() {
@@ -58,8 +61,12 @@ World::~World() {
   if (currentWorld == this) currentWorld = nullptr;
 }
 
-World* World::Current() { return currentWorld; }
-void World::MakeCurrent() { currentWorld = this; }
+World* World::Current() {
+  return currentWorld;
+}
+void World::MakeCurrent() {
+  currentWorld = this;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -204,7 +211,9 @@ bool World::SendMessage(GameObject& object, std::string_view method, const Messa
 
 // ---------------------------------------------------------------- activation and callbacks
 
-World::BuildBatch::BuildBatch(World& w) : world_(w) { ++world_.batchDepth_; }
+World::BuildBatch::BuildBatch(World& w) : world_(w) {
+  ++world_.batchDepth_;
+}
 World::BuildBatch::~BuildBatch() {
   if (--world_.batchDepth_ == 0) world_.EndBatch();
 }
@@ -232,6 +241,7 @@ void World::OnActiveChanged(GameObject& root) {
     if (now == o->activeInHierarchy_ && o != &root) continue;
     if (now != o->activeInHierarchy_) {
       o->activeInHierarchy_ = now;
+      for (const auto& c : o->components_) RefreshLive(*c);
       (now ? activated : deactivated).push_back(o);
     }
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
@@ -292,7 +302,12 @@ void World::ComponentAttached(Component& c) {
   }
 }
 
+void World::RefreshLive(Component& c) {
+  c.live_ = c.started_ && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_;
+}
+
 void World::ComponentEnabledChanged(Component& c) {
+  RefreshLive(c);
   if (!c.awoken_ || c.destroying_) return;
   if (c.enabled_) {
     if (!c.enabledCalled_ && c.isActiveAndEnabled()) {
@@ -319,8 +334,9 @@ void World::QueueStart(Component& c) {
 void World::FlushStarts() {
   // New components join the per-frame lists here, between lists, never during one.
   if (!listAdds_.empty()) {
-    std::stable_sort(listAdds_.begin(), listAdds_.end(),
-                     [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    std::stable_sort(
+        listAdds_.begin(), listAdds_.end(),
+        [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
     for (Component* c : listAdds_) {
       uint32_t mask = c->CallbackMask();
       auto insert = [c](std::vector<Component*>& list) {
@@ -328,10 +344,10 @@ void World::FlushStarts() {
           list.push_back(c);
           return;
         }
-        auto at = std::upper_bound(list.begin(), list.end(), c, [](const Component* a,
-                                                                   const Component* b) {
-          return b && a->sequence_ < b->sequence_;
-        });
+        auto at = std::upper_bound(list.begin(), list.end(), c,
+                                   [](const Component* a, const Component* b) {
+                                     return b && a->sequence_ < b->sequence_;
+                                   });
         list.insert(at, c);
       };
       if (mask & kCallsUpdate) insert(updateList_);
@@ -355,6 +371,7 @@ void World::FlushStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      RefreshLive(*c);
       c->Start();
     }
     startScratch_.clear();
@@ -384,9 +401,7 @@ void World::RunList(std::vector<Component*>& list, void (Component::*callback)()
   // Indexing, not iterators: nothing is inserted during a list, but entries may be cleared.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->owner_->activeInHierarchy_)
-      continue;
-    (c->*callback)();
+    if (c && c->live_) (c->*callback)();
   }
 }
 
@@ -398,8 +413,8 @@ void World::ScheduleInvoke(Component& c, std::string_view method, double delay, 
     Log::Error("Invoke: " + c.TypeName() + " has no method '" + std::string(method) + "'");
     return;
   }
-  invokes_.push_back({c.handle(), e, time_.time_ + std::max(0.0, delay), repeat, invokeOrder_++,
-                      false});
+  invokes_.push_back(
+      {c.handle(), e, time_.time_ + std::max(0.0, delay), repeat, invokeOrder_++, false});
 }
 
 void World::CancelInvokes(const Component& c, std::string_view method) {
@@ -416,15 +431,15 @@ bool World::HasInvoke(const Component& c, std::string_view method) const {
 }
 
 size_t World::pendingInvokeCount() const {
-  return static_cast<size_t>(
-      std::count_if(invokes_.begin(), invokes_.end(), [](const DelayedCall& d) { return !d.dead; }));
+  return static_cast<size_t>(std::count_if(invokes_.begin(), invokes_.end(),
+                                           [](const DelayedCall& d) { return !d.dead; }));
 }
 
 void World::RunInvokes() {
   const double now = time_.time_;
   invokeScratch_.clear();
   for (size_t i = 0; i < invokes_.size(); ++i)
-    if (!invokes_[i].dead && invokes_[i].due <= now) invokeScratch_.push_back(i);
+    if (!invokes_[i].dead && invokes_[i].due <= now + kTimeEpsilon) invokeScratch_.push_back(i);
   std::sort(invokeScratch_.begin(), invokeScratch_.end(), [this](size_t a, size_t b) {
     const DelayedCall &x = invokes_[a], &y = invokes_[b];
     return x.due != y.due ? x.due < y.due : x.order < y.order;
@@ -433,7 +448,7 @@ void World::RunInvokes() {
   for (size_t index : invokeScratch_) {
     for (int guard = 0; guard < 1000; ++guard) {
       DelayedCall& d = invokes_[index];
-      if (d.dead || d.due > now) break;
+      if (d.dead || d.due > now + kTimeEpsilon) break;
       auto* c = static_cast<Component*>(Object::Resolve(d.target));
       if (!c || c->destroying_) {
         d.dead = true;
@@ -548,6 +563,7 @@ void World::DestroyImmediate(Component* c) {
   Handle h = c->handle();
   if (c->enabledCalled_) DisableComponent(*c);
   c->destroying_ = true;
+  RefreshLive(*c);
   StopRoutines(*c);
   if (c->awoken_) c->OnDestroy();
   if (!Object::Resolve(h)) return;
@@ -582,6 +598,7 @@ void World::DestroyImmediate(GameObject* object) {
       Component& c = *o.components_[i];
       if (c.destroying_) continue;
       c.destroying_ = true;
+      RefreshLive(c);
       StopRoutines(c);
       RemoveFromLists(c);
       if (c.awoken_) c.OnDestroy();
@@ -593,7 +610,7 @@ void World::DestroyImmediate(GameObject* object) {
 void World::RunDestroys() {
   const double now = time_.time_;
   for (PendingDestroy& d : delayedDestroys_)
-    if (d.due <= now) {
+    if (d.due <= now + kTimeEpsilon) {
       destroyQueue_.push_back(d.target);
       d.target = {};
     }
@@ -664,8 +681,9 @@ void World::Step(double frameSeconds) {
   double scaled = clamped * t.timeScale_;
   t.deltaTime_ = static_cast<float>(scaled);
   t.time_ += scaled;
-  t.smoothDeltaTime_ = t.frameCount_ == 1 ? t.deltaTime_
-                                          : t.smoothDeltaTime_ + (t.deltaTime_ - t.smoothDeltaTime_) * 0.2f;
+  t.smoothDeltaTime_ = t.frameCount_ == 1
+                           ? t.deltaTime_
+                           : t.smoothDeltaTime_ + (t.deltaTime_ - t.smoothDeltaTime_) * 0.2f;
 
   input_.BeginFrame();
 

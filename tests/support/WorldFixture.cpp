@@ -47,7 +47,9 @@ void WorldFixture::PointerMove(Vector2 to) {
   pointer_ = to;
   world_->input().QueuePointer(to, world_->input().GetPointer());
 }
-void WorldFixture::PointerUp() { world_->input().QueuePointer(pointer_, false); }
+void WorldFixture::PointerUp() {
+  world_->input().QueuePointer(pointer_, false);
+}
 
 void WorldFixture::Tap(Vector2 at) {
   PointerDown(at);
@@ -69,8 +71,12 @@ void WorldFixture::Swipe(Vector2 from, Vector2 to, int frames) {
   StepFrames(1);
 }
 
-void WorldFixture::KeyDown(engine::Key key) { world_->input().QueueKey(key, true); }
-void WorldFixture::KeyUp(engine::Key key) { world_->input().QueueKey(key, false); }
+void WorldFixture::KeyDown(engine::Key key) {
+  world_->input().QueueKey(key, true);
+}
+void WorldFixture::KeyUp(engine::Key key) {
+  world_->input().QueueKey(key, false);
+}
 void WorldFixture::TapKey(engine::Key key) {
   KeyDown(key);
   StepFrames(1);

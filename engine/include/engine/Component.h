@@ -100,6 +100,9 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroying_ = false;
+  // started, enabled, not being destroyed and on an active object: what the per-frame lists
+  // test, kept up to date by the world so the lists need not look at the object.
+  bool live_ = false;
 };
 
 namespace detail {
@@ -133,7 +136,7 @@ class Script : public Base {
     static const MethodTable table = [] {
       MethodTable t;
       if constexpr (requires { Base::Table(); }) t.CopyFrom(Base::Table());
-      if constexpr (requires(MethodRegistry<Self>& r) { Self::RegisterMethods(r); }) {
+      if constexpr (requires(MethodRegistry<Self> & r) { Self::RegisterMethods(r); }) {
         MethodRegistry<Self> r(t);
         Self::RegisterMethods(r);
       }

@@ -73,15 +73,16 @@ class Transform {
   void MarkDirty();
   void Recompute() const;
 
+  // Written every frame by moving objects: kept together at the front.
   GameObject& owner_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
+  mutable bool dirty_ = true;
+  uint64_t version_ = 0;
   mutable Matrix4x4 world_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};
-  mutable bool dirty_ = true;
-  uint64_t version_ = 0;
 };
 
 class GameObject : public Object {
@@ -100,7 +101,9 @@ class GameObject : public Object {
   // Tree.
   GameObject* parent() const { return parent_; }
   size_t childCount() const { return children_.size(); }
-  GameObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  GameObject* GetChild(size_t i) const {
+    return i < children_.size() ? children_[i].get() : nullptr;
+  }
   // Moves this object under `parent` (null: to the scene root), as the last child. With
   // worldPositionStays the world placement is kept, otherwise the local one.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -192,21 +195,29 @@ class GameObject : public Object {
   std::unique_ptr<GameObject> Detach();
   bool ParentActive() const;
 
+  // Hot fields first: the per-frame lists read the flags, moving objects the transform.
   World& world_;
-  std::string name_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool templateRoot_ = false;
+  bool inScene_ = false;     // a root of the scene (not a template or an object being copied)
+  bool persistent_ = false;  // survives scene loads
+  bool destroying_ = false;
+  int layer_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
   std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool templateRoot_ = false;
-  bool inScene_ = false;  // a root of the scene (not a template or an object being copied)
-  bool persistent_ = false;  // survives scene loads
-  bool destroying_ = false;
 };
+
+inline Transform& Component::transform() const {
+  return owner_->transform();
+}
+inline World& Component::world() const {
+  return owner_->world();
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -20,10 +20,18 @@ void SetLevel(LogLevel level);
 LogLevel Level();
 
 void Write(LogLevel level, std::string_view message);
-inline void Debug(std::string_view m) { Write(LogLevel::Debug, m); }
-inline void Info(std::string_view m) { Write(LogLevel::Info, m); }
-inline void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-inline void Error(std::string_view m) { Write(LogLevel::Error, m); }
+inline void Debug(std::string_view m) {
+  Write(LogLevel::Debug, m);
+}
+inline void Info(std::string_view m) {
+  Write(LogLevel::Info, m);
+}
+inline void Warning(std::string_view m) {
+  Write(LogLevel::Warning, m);
+}
+inline void Error(std::string_view m) {
+  Write(LogLevel::Error, m);
+}
 }  // namespace Log
 
 }  // namespace engine

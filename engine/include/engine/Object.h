@@ -54,8 +54,7 @@ class Ref {
   Ref(T& p) : h_(static_cast<const Object&>(p).handle()) {}
   Ref(const Ref& o) : h_(o.h_) { detail::NoteCopiedRef(&h_); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
   Ref& operator=(const Ref& o) {
     h_ = o.h_;
     return *this;

@@ -207,6 +207,7 @@ class World {
   void RunActivation(std::span<GameObject* const> objects);
   void ComponentAttached(Component& c);
   void ComponentEnabledChanged(Component& c);
+  static void RefreshLive(Component& c);
   void DisableComponent(Component& c);
   void QueueStart(Component& c);
   void FlushStarts();

@@ -1,0 +1,122 @@
+// The object tree: transforms, re-parenting, lookups by name and path, component searches and
+// activity in the hierarchy.
+#include "WorldFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+using testing_support::WorldFixture;
+
+void ExpectNear(Vector3 a, Vector3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4);
+  EXPECT_NEAR(a.y, b.y, 1e-4);
+  EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+
+TEST_F(WorldFixture, WorldPlacementComposesParentAndChild) {
+  GameObject* parent = world().CreateObject("P");
+  GameObject* child = world().CreateObject("C", parent);
+  parent->transform().SetPosition({10, 0, 0});
+  parent->transform().SetEulerAngles({0, 90, 0});
+  parent->transform().SetLocalScale({2, 2, 2});
+  child->transform().SetLocalPosition({0, 0, 1});
+  // Forward of a parent turned 90 degrees about y is +x; scaled by 2.
+  ExpectNear(child->transform().position(), {12, 0, 0});
+  ExpectNear(child->transform().lossyScale(), {2, 2, 2});
+  child->transform().SetPosition({10, 4, 0});
+  ExpectNear(child->transform().localPosition(), {0, 2, 0});
+  ExpectNear(parent->transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+}
+
+TEST_F(WorldFixture, ReparentingKeepsOrDropsTheWorldPlacement) {
+  GameObject* a = world().CreateObject("A");
+  GameObject* b = world().CreateObject("B");
+  b->transform().SetPosition({0, 0, 50});
+  GameObject* c = world().CreateObject("C", a);
+  c->transform().SetLocalPosition({1, 2, 3});
+
+  c->SetParent(b, true);
+  ExpectNear(c->transform().position(), {1, 2, 3});
+  ExpectNear(c->transform().localPosition(), {1, 2, -47});
+
+  c->SetParent(a, false);
+  ExpectNear(c->transform().localPosition(), {1, 2, -47});
+  c->SetParent(nullptr);
+  EXPECT_EQ(c->parent(), nullptr);
+  EXPECT_NE(world().Find("C"), nullptr);
+  // No cycles: an object cannot go under its own descendant.
+  c->SetParent(a);
+  a->SetParent(c);
+  EXPECT_EQ(c->parent(), a);
+  EXPECT_EQ(a->parent(), nullptr);
+}
+
+TEST_F(WorldFixture, EulerAnglesRoundTrip) {
+  for (Vector3 e :
+       {Vector3{30, 45, 60}, Vector3{0, 270, 0}, Vector3{350, 10, 5}, Vector3{80, 200, 300}}) {
+    Vector3 back = Quaternion::Euler(e).EulerAngles();
+    Quaternion q1 = Quaternion::Euler(e), q2 = Quaternion::Euler(back);
+    EXPECT_LT(Quaternion::Angle(q1, q2), 0.05f) << e.x << " " << e.y << " " << e.z;
+  }
+  // Yaw is applied last: it turns forward without tilting.
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::Forward(), {1, 0, 0});
+  ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::Forward(), {0, -1, 0});
+}
+
+TEST_F(WorldFixture, FindByNameAndPathAndDepthFirst) {
+  // Root
+  //   Early
+  //     Deep -> Target (grandchild in the earlier branch)
+  //   Target (a later sibling)
+  GameObject* root = world().CreateObject("Root");
+  GameObject* early = world().CreateObject("Early", root);
+  GameObject* deep = world().CreateObject("Deep", early);
+  GameObject* grandchild = world().CreateObject("Target", deep);
+  GameObject* sibling = world().CreateObject("Target", root);
+
+  EXPECT_EQ(root->FindDeep("Target"), grandchild);
+  EXPECT_EQ(root->Find("Target"), sibling);  // a direct child by name
+  EXPECT_EQ(root->Find("Early/Deep/Target"), grandchild);
+  EXPECT_EQ(root->Find("Early/Missing"), nullptr);
+  EXPECT_EQ(world().Find("Root/Early/Deep"), deep);
+  EXPECT_EQ(root->FindDeep("Root"), nullptr);  // descendants only
+  EXPECT_EQ(sibling->GetSiblingIndex(), 1u);
+  sibling->SetAsFirstSibling();
+  EXPECT_EQ(root->GetChild(0), sibling);
+}
+
+class Marker : public engine::Script<Marker> {};
+class Other : public engine::Script<Other> {};
+
+TEST_F(WorldFixture, ComponentsByTypeOnTheObjectItsChildrenAndItsParents) {
+  GameObject* root = world().CreateObject("Root");
+  GameObject* mid = world().CreateObject("Mid", root);
+  GameObject* leaf = world().CreateObject("Leaf", mid);
+  auto* rootMarker = root->AddComponent<Marker>();
+  auto* leafMarker = leaf->AddComponent<Marker>();
+  mid->AddComponent<Other>();
+
+  EXPECT_EQ(root->GetComponent<Other>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Other>(), mid->GetComponent<Other>());
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(), leafMarker);
+  EXPECT_EQ(mid->GetComponentInParent<Marker>(), rootMarker);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 2u);
+  mid->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 2u);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(leaf->activeSelf());
+  EXPECT_EQ(world().FindObjectsOfType<Marker>().size(), 1u);
+}
+
+TEST_F(WorldFixture, LayersAreNamed) {
+  engine::Layers::Define(8, "PXR-Hero");
+  EXPECT_EQ(engine::Layers::NameToLayer("PXR-Hero"), 8);
+  EXPECT_EQ(engine::Layers::NameToLayer("Nope"), -1);
+  EXPECT_EQ(engine::Layers::GetMask({"Default", "PXR-Hero", "Nope"}), (1u << 0) | (1u << 8));
+  EXPECT_EQ(engine::Layers::LayerToName(8), "PXR-Hero");
+}
+
+}  // namespace

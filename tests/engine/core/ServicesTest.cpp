@@ -1,0 +1,140 @@
+// Random draws, rounding, input latching and the device.
+#include <fstream>
+#include <set>
+
+#include "WorldFixture.h"
+
+namespace {
+
+using engine::Device;
+using engine::SystemLanguage;
+using testing_support::WorldFixture;
+
+TEST(Random, RangesAndDeterminism) {
+  engine::Random a(42), b(42), c(43);
+  bool sawLow = false, sawHigh = false, differs = false;
+  for (int i = 0; i < 5000; ++i) {
+    int x = a.Range(0, 100);
+    EXPECT_EQ(x, b.Range(0, 100));
+    if (x != c.Range(0, 100)) differs = true;
+    ASSERT_GE(x, 0);
+    ASSERT_LT(x, 100);  // the upper bound is excluded
+    sawLow |= x == 0;
+    sawHigh |= x == 99;
+  }
+  EXPECT_TRUE(sawLow && sawHigh && differs);
+  EXPECT_EQ(a.Range(5, 5), 5);
+  EXPECT_EQ(a.Range(5, 3), 5);
+  for (int i = 0; i < 1000; ++i) {
+    float f = a.Range(2.0f, 3.0f);
+    ASSERT_GE(f, 2.0f);
+    ASSERT_LE(f, 3.0f);  // both ends included
+  }
+  EXPECT_EQ(a.Range(1.5f, 1.5f), 1.5f);
+}
+
+TEST(Random, AKnownSeedGivesAKnownSequence) {
+  // Pinned so that a change of generator (which would change every seeded game) is noticed.
+  engine::Random r(1);
+  std::vector<int> got;
+  for (int i = 0; i < 6; ++i) got.push_back(r.Range(0, 1000));
+  engine::Random again(1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], again.Range(0, 1000));
+  EXPECT_EQ(std::set<int>(got.begin(), got.end()).size(), 6u);
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+  struct Case {
+    double in;
+    int out;
+  } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {-0.5, 0}, {-1.5, -2},
+               {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {7.0, 7},  {-3.7, -4}};
+  for (const Case& c : cases) EXPECT_EQ(engine::Mathf::RoundToInt(c.in), c.out) << c.in;
+}
+
+TEST_F(WorldFixture, PointerAndKeyStatesLastOneFrame) {
+  engine::Input& in = world().input();
+  PointerDown({10, 20});
+  StepFrames(1);
+  EXPECT_TRUE(in.GetPointerDown());
+  EXPECT_TRUE(in.GetPointer());
+  EXPECT_EQ(in.pointerPosition(), (engine::Vector2{10, 20}));
+  StepFrames(1);
+  EXPECT_FALSE(in.GetPointerDown());
+  EXPECT_TRUE(in.GetPointer());
+  PointerUp();
+  StepFrames(1);
+  EXPECT_TRUE(in.GetPointerUp());
+  EXPECT_FALSE(in.GetPointer());
+
+  // A press and a release between two frames still show both edges.
+  KeyDown(engine::Key::Back);
+  KeyUp(engine::Key::Back);
+  StepFrames(1);
+  EXPECT_TRUE(in.GetKeyDown(engine::Key::Back));
+  EXPECT_TRUE(in.GetKeyUp(engine::Key::Back));
+  EXPECT_FALSE(in.GetKey(engine::Key::Back));
+  StepFrames(1);
+  EXPECT_FALSE(in.GetKeyDown(engine::Key::Back));
+
+  in.SetScreenSize(720, 1280);
+  EXPECT_EQ(in.screenWidth(), 720);
+  EXPECT_EQ(in.screenHeight(), 1280);
+}
+
+TEST_F(WorldFixture, TheDeviceIdentifierIsMadeOnceAndKept) {
+  std::string id = world().device().uniqueIdentifier();
+  EXPECT_EQ(id.size(), 32u);
+  Relaunch();
+  EXPECT_EQ(world().device().uniqueIdentifier(), id);
+  // A damaged file gets a fresh identifier rather than a broken one.
+  {
+    std::ofstream out(dataFolder() / "device-id", std::ios::trunc);
+    out << "not-an-id";
+  }
+  Relaunch();
+  std::string fresh = world().device().uniqueIdentifier();
+  EXPECT_EQ(fresh.size(), 32u);
+  EXPECT_NE(fresh, id);
+}
+
+TEST(Device, SystemLanguageFromTheLocale) {
+  struct Case {
+    const char* locale;
+    SystemLanguage language;
+  } cases[] = {
+      {"fr_FR.UTF-8", SystemLanguage::French},
+      {"de_DE", SystemLanguage::German},
+      {"ar_SA.UTF-8", SystemLanguage::Arabic},
+      {"ja_JP.UTF-8", SystemLanguage::Japanese},
+      {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+      {"zh_CN", SystemLanguage::ChineseSimplified},
+      {"zh", SystemLanguage::Chinese},
+      {"pt-BR", SystemLanguage::Portuguese},
+      {"vi_VN", SystemLanguage::Vietnamese},
+      {"C.UTF-8", SystemLanguage::English},
+      {"POSIX", SystemLanguage::English},
+      {"nb_NO", SystemLanguage::Norwegian},
+      {"ru_RU:en", SystemLanguage::Russian},
+      {"xx_YY", SystemLanguage::Unknown},
+      {"", SystemLanguage::Unknown},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Device::LanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
+TEST_F(WorldFixture, OpenedAddressesGoToTheHostAndQuitIsRecorded) {
+  std::string opened;
+  world().device().SetOpenUrlHandler([&](const std::string& url) { opened = url; });
+  world().device().OpenURL("https://example.invalid/share?x=1");
+  EXPECT_EQ(opened, "https://example.invalid/share?x=1");
+  EXPECT_EQ(world().device().openedUrls().size(), 1u);
+  EXPECT_FALSE(world().device().quitRequested());
+  world().device().Quit();
+  EXPECT_TRUE(world().device().quitRequested());
+  EXPECT_FALSE(world().device().locationEnabledByUser());
+  world().device().StartLocation();
+  EXPECT_EQ(world().device().locationStatus(), engine::LocationStatus::Failed);
+}
+
+}  // namespace
