@@ -1,0 +1,10 @@
+// The coin trail in the air and the pooled pickup effects. For now only what the run reset calls.
+#pragma once
+
+#include "engine/Engine.h"
+
+class HighItemsController : public engine::Script<HighItemsController> {
+ public:
+  // Hides every high pickup (not built yet: does nothing).
+  void ResetAllItems() {}
+};

@@ -1,0 +1,7 @@
+// Gameplay video recording. A desktop build has no recorder yet, so no video is ever available.
+#pragma once
+
+class VideoRecorder {
+ public:
+  static bool IsRecordedVideoAvailable() { return false; }
+};
