@@ -698,7 +698,8 @@ void World::Step(double frameSeconds) {
     FlushStarts();
     t.inFixedStep_ = true;
     RunList(fixedUpdateList_, &Component::FixedUpdate);
-    for (auto& m : modules_) m->FixedStep(*this);
+    // By index: a callback inside a module may add a module (found lazily) to this list.
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(*this);
     t.inFixedStep_ = false;
     ++steps;
   }
@@ -711,7 +712,7 @@ void World::Step(double frameSeconds) {
   RunList(updateList_, &Component::Update);
   RunInvokes();
   RunRoutines();
-  for (auto& m : modules_) m->Animate(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Animate(*this);
   RunList(lateUpdateList_, &Component::LateUpdate);
 
   // 7. destroy point
@@ -721,7 +722,7 @@ void World::Step(double frameSeconds) {
     pendingScene_.reset();
     DoLoadScene(name);
   }
-  for (auto& m : modules_) m->EndFrame(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndFrame(*this);
   inFrame_ = false;
 }
 
