@@ -5,6 +5,7 @@
 // it has before anything runs (the start of the program, and every test).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,11 +13,11 @@
 #include "StatusGame.h"
 #include "engine/Engine.h"
 
+#include "engine/image/Sprite.h"
+
 namespace engine {
 class AudioClip;
 class AudioSource;
-class Texture;
-struct Sprite;
 namespace ui {
 class Text;
 class Image;
@@ -24,6 +25,7 @@ class Image;
 }  // namespace engine
 
 class ListMissionsClass;
+class ListChallengeClass;
 
 // Two floats, as duration ranges and the reference screen size are given.
 struct FloatPair {
@@ -131,8 +133,8 @@ class Modules {
   // ---- social and online ----
   static std::string fbName;
   static std::string fbLinkAvatar;
-  static const engine::Texture* fbMyAvatar;
-  static const engine::Texture* fbEnemyAvatar;
+  static std::shared_ptr<const engine::Texture> fbMyAvatar;
+  static std::shared_ptr<const engine::Texture> fbEnemyAvatar;
   static std::vector<std::string> fbNameEnemy;
   static std::vector<std::string> fbAvatarEnemy;
   static std::vector<float> fbHighScore;
@@ -159,7 +161,7 @@ class Modules {
 
   // ---- missions and challenges ----
   static std::vector<ListMissionsClass>* listMissions;
-  static std::vector<ListMissionsClass>* listChallenge;
+  static std::vector<ListChallengeClass>* listChallenge;
   static bool newMissions, newChallenge;
   static std::string dataMissionsUse, dataChallengeUse, dataMissionsOld, dataChallengeOld;
   static std::string dataMissionsNew, dataChallengeNew;
@@ -188,11 +190,11 @@ class Modules {
   static ObjectRef mesSaveMeBox, mesNotEnoughKey, bonusFirstBox, resultOnlineBox,
       parentResultOnline;
   static ObjectRef parReborn, parSkisCollider, parSpeedFly;
-  static std::vector<const engine::Sprite*>* listIconItem;
-  static std::vector<const engine::Sprite*>* listIconBonus;
-  static const engine::Sprite* iconHeadStart;
-  static const engine::Sprite* iconScoreBooster;
-  static const engine::Sprite* iconAvatarNull;
+  static std::vector<engine::Sprite>* listIconItem;
+  static std::vector<engine::Sprite>* listIconBonus;
+  static engine::Sprite iconHeadStart;
+  static engine::Sprite iconScoreBooster;
+  static engine::Sprite iconAvatarNull;
   static TextRef textDebug;
 
   // ---- audio ----
@@ -210,6 +212,17 @@ class Modules {
   static void RebornGame();
   static bool HandleReborn();
   static void HandleGameOver();
+
+  // Missions and challenges of the coming run (their pages come later: nothing to reset yet).
+  static void ResetMissions() {}
+  static void ResetChallenge() {}
+
+  // Moves the menu checkpoint to where the run ended (the track's side comes later: nothing
+  // to move yet).
+  static void UpdateIndexRunTerrain() {}
+  // Resets and hides every barrier group (but those that never go) and every pickup (but the
+  // track's markers) with a collider within `radius` of `centre`.
+  static void ClearAroundHero(engine::Vector3 centre, float radius);
 
   // ---- shared utilities ----
   static int SecondsToTimePerFrame(int seconds);
@@ -269,7 +282,14 @@ class Modules {
   static std::string FormatCount(int total);
   static std::string FormatThousandths(float value);
   static float ParseThousandths(const std::string& text);
-  static std::string JoinList(const std::vector<std::string>& items);
-  static std::vector<std::string> SplitList(const std::string& text);
+  // Lists in saved texts are joined by ";"; every piece, empty ones included, is an item.
+  static std::string JoinList(const std::vector<std::string>& items) {
+    return JoinText(items, ';');
+  }
+  static std::vector<std::string> SplitList(const std::string& text) {
+    return SplitText(text, ';');
+  }
+  static std::string JoinText(const std::vector<std::string>& items, char separator);
+  static std::vector<std::string> SplitText(const std::string& text, char separator);
   static DateTime LocalNow();
 };

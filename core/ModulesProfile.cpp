@@ -65,20 +65,20 @@ float Modules::ParseThousandths(const std::string& text) {
   return static_cast<float>(v) / 1000.0f;
 }
 
-std::string Modules::JoinList(const std::vector<std::string>& items) {
+std::string Modules::JoinText(const std::vector<std::string>& items, char separator) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (i) out += ';';
+    if (i) out += separator;
     out += items[i];
   }
   return out;
 }
 
-std::vector<std::string> Modules::SplitList(const std::string& text) {
+std::vector<std::string> Modules::SplitText(const std::string& text, char separator) {
   std::vector<std::string> out;
   size_t start = 0;
   for (;;) {
-    size_t semi = text.find(';', start);
+    size_t semi = text.find(separator, start);
     out.push_back(text.substr(start, semi - start));
     if (semi == std::string::npos) break;
     start = semi + 1;

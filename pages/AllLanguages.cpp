@@ -9,7 +9,7 @@ const std::vector<std::string> AllLanguages::listLangShort = {"EN", "RU", "FR", 
                                                               "SA", "JP", "KR", "CN", "VN"};
 const std::vector<bool> AllLanguages::listSupport(11, true);
 
-std::vector<const engine::Sprite*> AllLanguages::listIconLang;
+std::vector<engine::Sprite> AllLanguages::listIconLang;
 std::vector<engine::ui::FontHandle> AllLanguages::listFontLangA;
 std::vector<engine::ui::FontHandle> AllLanguages::listFontLangB;
 std::string AllLanguages::gameName;

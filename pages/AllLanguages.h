@@ -31,7 +31,7 @@ class AllLanguages {
   static constexpr int kLanguageCount = 11;
 
   // Replaced at start-up by the resource object's lists (one entry per language).
-  static std::vector<const engine::Sprite*> listIconLang;
+  static std::vector<engine::Sprite> listIconLang;
   static std::vector<engine::ui::FontHandle> listFontLangA;
   static std::vector<engine::ui::FontHandle> listFontLangB;
 

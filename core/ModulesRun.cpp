@@ -1,0 +1,236 @@
+// The run lifecycle (reset, revive, game over) and the shared scene utilities.
+#include "Modules.h"
+#include "PageHighScore.h"
+#include "PageMainGame.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hero/EnemyController.h"
+#include "hero/HeroController.h"
+#include "hero/HighItemsController.h"
+#include "hero/ItemInformation.h"
+#include "online/LoadListEnemy.h"
+#include "online/PageAchievement.h"
+#include "pages/ButtonStatus.h"
+#include "pages/PageOpenMysteryBox.h"
+#include "platform/AndroidTool.h"
+#include "platform/VideoRecorder.h"
+#include "track/BarrierController.h"
+
+using engine::GameObject;
+
+namespace {
+void Hide(const ObjectRef& o) {
+  if (o) o->SetActive(false);
+}
+
+void SetPowerUpFlags(bool on) {
+  Modules::useSkis = Modules::usePower = Modules::useMagnet = Modules::useRocket = on;
+  Modules::useJumper = Modules::useXPoint = Modules::useCable = Modules::useBonus = on;
+}
+
+// A page controller sits on the page root's child "MainCamera".
+template <class Page>
+Page* PageController(const ObjectRef& root) {
+  if (!root) return nullptr;
+  GameObject* camera = root->Find("MainCamera");
+  return camera ? camera->GetComponent<Page>() : nullptr;
+}
+
+template <class Page>
+void OpenPage(const ObjectRef& root) {
+  if (root) root->SetActive(true);
+  Hide(Modules::containMainGame);
+  if (Page* page = PageController<Page>(root)) page->CallStart();
+}
+
+// The main page's controller lies on the camera object under the main root's "CamContent".
+PageMainGame* MainPage() {
+  if (!Modules::containMainGame) return nullptr;
+  GameObject* content = Modules::containMainGame->Find("CamContent");
+  return content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr;
+}
+
+HeroController* Hero() {
+  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+}
+
+// A particle effect object plays when it is switched on.
+void PlayEffect(const ObjectRef& effect) {
+  if (!effect) return;
+  effect->SetActive(false);
+  effect->SetActive(true);
+}
+
+void DestroyChildren(const ObjectRef& parent) {
+  if (!parent) return;
+  for (size_t i = 0; i < parent->childCount(); ++i)
+    engine::World::Current()->Destroy(parent->GetChild(i));
+}
+}  // namespace
+
+void Modules::ResetGame() {
+  statusGame = StatusGame::menu;
+  startBonusRoad = false;
+  speedGame = 0.78f;
+  speedAddMoreUse = 1.0f;
+  coinPlayer = 0;
+  scorePlayer = 0;
+  xPointPlayer = 1;
+  numberXpoint = 1;
+  SetPowerUpFlags(false);
+  allowUseHoverbike = true;
+  distanceEnemy = 1;
+  timeSaveMe = 0;
+  totalMysteryBox = 0;
+  pitchCoin = 0.95f;
+  oldTime = 0;
+  showScorePlay = false;
+  runGameOverEffect = false;
+  getPointFirst = false;
+
+  ResetMissions();
+  ResetChallenge();
+  Hide(panelCrackGlass);
+  if (listResources)
+    if (auto* rivals = listResources->GetComponent<LoadListEnemy>()) rivals->CallStart();
+  for (const ObjectRef* p : {&panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,
+                             &panelTextEffectBonus, &panelTextEffectWinLose, &parentResultOnline})
+    Hide(*p);
+
+  if (gameGuide == "YES" && panelGameGuide) {
+    stepGuide = 0;
+    for (size_t i = 0; i < panelGameGuide->childCount(); ++i)
+      panelGameGuide->GetChild(i)->SetActive(true);
+    if (GameObject* text = panelGameGuide->Find("TextGuide"))
+      if (auto* label = text->GetComponent<engine::ui::Text>()) label->SetText("Swipe left");
+    if (GameObject* arrow = panelGameGuide->Find("ArrowGuide"))
+      arrow->transform().SetLocalRotation(engine::Quaternion::Identity());
+    if (GameObject* icon = panelGameGuide->Find("IconItemBuy"))
+      if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetEnabled(false);
+  }
+
+  DestroyChildren(containButtonBuy);
+  DestroyChildren(containMesItems);
+  if (textXPointPlay) textXPointPlay->SetText("x" + std::to_string(xPointPlayer));
+  if (poolOthers)
+    if (auto* high = poolOthers->GetComponent<HighItemsController>()) high->ResetAllItems();
+  startViewOnline = false;
+}
+
+void Modules::RebornGame() {
+  statusGame = StatusGame::play;
+  speedAddMoreUse = 1.0f;
+  SetPowerUpFlags(false);
+  distanceEnemy = 2;  // the chaser starts far
+  timeSaveMe += 1;
+  Hide(panelCrackGlass);
+  runGameOverEffect = false;
+  getPointFirst = false;
+}
+
+bool Modules::HandleReborn() {
+  // 1 key for the first revive of a run, then 2, 4, 8 ...; a shift past 30 would overflow.
+  const int cost = timeSaveMe >= 30 ? INT32_MAX : (1 << timeSaveMe);
+  if (totalKey < cost) return false;
+  totalKey -= cost;
+  SaveKey();
+
+  HeroController* hero = Hero();
+  if (hero) hero->ResetItemUse();
+  RebornGame();
+  if (hero) hero->ReStart();
+
+  PlayEffect(parReborn);
+  PlayAudioClipFree(audioParReborn, false);
+
+  if (hero) ClearAroundHero(hero->transform().position(), rangeReborn * speedGame);
+
+  if (PageMainGame* page = MainPage(); page && page->createEnemyLeft)
+    if (auto* enemy = page->createEnemyLeft->GetComponent<EnemyController>()) enemy->ReStart(false);
+
+  if (hero) hero->statusHero = StatusHero::run;
+  return true;
+}
+
+// Objects of the colliders within the sphere, in the physics' stable order.
+std::vector<GameObject*> OverlapSphere(engine::Vector3 centre, float radius);
+
+void Modules::ClearAroundHero(engine::Vector3 centre, float radius) {
+  for (GameObject* o : OverlapSphere(centre, radius)) {
+    if (auto* barrier = o->GetComponent<BarrierInformation>();
+        barrier && barrier->parentBarrier && !barrier->neverDestroy) {
+      if (auto* group = barrier->parentBarrier->GetComponent<BarrierController>())
+        group->ResetBarrier();
+      barrier->parentBarrier->SetActive(false);
+    }
+    if (auto* item = o->GetComponent<ItemInformation>()) {
+      // Gates and tunnel markers stay: the track needs them to find its way.
+      if (item->typeItem == TypeItems::nextGate || item->typeItem == TypeItems::startTunner ||
+          item->typeItem == TypeItems::endTunner)
+        continue;
+      item->ResetItem();
+      o->SetActive(false);
+    }
+  }
+}
+
+void Modules::HandleGameOver() {
+  UpdateIndexRunTerrain();
+  showScorePlay = true;
+  totalCoin += coinPlayer;
+  SaveCoin();
+  if (scorePlayer > totalScore) {  // an equal score is not a new best
+    totalScore = scorePlayer;
+    SaveScore();
+    OpenPage<PageHighScore>(containHighScore);
+    return;
+  }
+  if (totalMysteryBox >= 1) {
+    AndroidTool::Ad2Func();
+    nextPageOpenBox = "ShowAchievement";
+    OpenPage<PageOpenMysteryBox>(containOpenBox);
+    return;
+  }
+  OpenPage<PageAchievement>(containAchievement);
+}
+
+int Modules::SecondsToTimePerFrame(int seconds) {
+  const float step = engine::World::Current()->time().fixedDeltaTime();
+  return static_cast<int>(static_cast<float>(seconds) / step);
+}
+
+GameObject* Modules::GetChildGameObject(GameObject* obj, const std::string& name) {
+  return obj ? obj->FindDeep(name) : nullptr;
+}
+
+void Modules::SetLayer(GameObject* parent, const std::string& layerName, bool includeChildren) {
+  if (!parent) return;
+  int layer = engine::Layers::NameToLayer(layerName);
+  if (layer < 0) return;
+  parent->SetLayer(layer);
+  if (includeChildren)
+    for (size_t i = 0; i < parent->childCount(); ++i)
+      SetLayer(parent->GetChild(i), layerName, true);
+}
+
+void Modules::ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location, GameObject* parent,
+                                      float timeDestroy) {
+  if (!panelEffectAddPoint) return;
+  engine::World& w = *engine::World::Current();
+  GameObject* copy = w.Instantiate(*panelEffectAddPoint, location, engine::Quaternion::Identity());
+  copy->SetParent(parent, false);
+  if (GameObject* text = copy->Find("TextXPoint"))
+    if (auto* label = text->GetComponent<engine::ui::Text>())
+      label->SetText("+" + std::to_string(pointAdd));
+  w.Destroy(copy, timeDestroy);
+}
+
+void Modules::SetStatusButShareVideo(GameObject* objButton) {
+  if (!objButton) return;
+  auto* button = objButton->GetComponent<ButtonStatus>();
+  if (!button) return;
+  if (VideoRecorder::IsRecordedVideoAvailable())
+    button->Enable();
+  else
+    button->Disable();
+}

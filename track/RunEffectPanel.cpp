@@ -1,0 +1,13 @@
+#include "RunEffectPanel.h"
+
+#include "core/SceneAnimation.h"
+
+void RunEffectPanel::Start() {
+  if (!startOpen) return;
+  FireTrigger(gameObject(), "TriOpen");
+  world().Destroy(&gameObject(), timeRun);
+}
+
+void RunEffectPanel::CallClose() {
+  FireTrigger(gameObject(), "TriClose");
+}
