@@ -1,0 +1,47 @@
+// The root of a widget tree. A canvas covers the whole screen and scales its tree from a
+// reference resolution (the size the interface was laid out for, 480 x 800 by default) to the
+// screen: the scale is a blend, in logarithms, of the width ratio and the height ratio, weighted
+// by `match` (0 follows the width, 1 the height). Its own rectangle is the screen in canvas units
+// with the pivot at the centre; its Transform and parents do not move it.
+//
+// Canvases draw and receive the pointer by sortingOrder (higher on top); canvases with the same
+// order stack in the order they became active, the last on top. Adding a canvas adds the
+// interface system (UiSystem.h), which every frame, in the update phase, lays out, hit-tests and
+// dispatches the pointer and the keyboard.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+class Canvas : public Script<Canvas> {
+ public:
+  Vector2 referenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+  float match() const { return match_; }
+  void SetMatch(float m) { match_ = Mathf::Clamp01(m); }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  // Screen pixels per canvas unit.
+  float scaleFactor() const;
+  // The screen in canvas units.
+  Vector2 size() const;
+  RectTransform& rectTransform();
+  // Screen pixels to canvas units (the canvas rectangle, origin at its lower-left corner).
+  Vector2 ScreenToCanvas(Vector2 screen) const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  Vector2 referenceResolution_{480, 800};
+  float match_ = 0.5f;
+  int sortingOrder_ = 0;
+};
+
+}  // namespace engine::ui

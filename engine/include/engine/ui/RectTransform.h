@@ -1,0 +1,104 @@
+// The rectangle of an interface widget, laid out relative to its parent's rectangle.
+//
+// Units are canvas units (pixels of the canvas's reference resolution, see Canvas.h); y grows
+// upwards. anchorMin/anchorMax are fractions of the parent's rectangle: equal anchors pin the
+// widget to one point of the parent, different ones stretch it with the parent. sizeDelta is
+// the size added to the span of the anchors (the size itself when the anchors meet). pivot is
+// the point of the widget's own rectangle (0..1) that sits at the anchored position, and the
+// point it scales and turns about.
+//
+// The object's Transform stays the truth for placement: localPosition is the pivot relative to
+// the parent's pivot, so game code may move, scale and turn widgets through it. The anchored
+// position is the pivot relative to the anchors; when the parent's rectangle changes size (a
+// different screen), the layout pass moves the widget so its anchored position stays. A widget
+// moved to another parent keeps its local position.
+#pragma once
+
+#include <array>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine::ui {
+
+class Canvas;
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;  // (x, y) is the lower-left corner
+
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 min() const { return {x, y}; }
+  Vector2 max() const { return {x + width, y + height}; }
+  Vector2 size() const { return {width, height}; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= xMax() && p.y <= yMax(); }
+  // The overlap of two rectangles (zero-sized when they do not meet).
+  static Rect Intersect(const Rect& a, const Rect& b);
+  static Rect MinMax(Vector2 min, Vector2 max) {
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+  }
+  bool operator==(const Rect&) const = default;
+};
+
+class RectTransform : public Script<RectTransform> {
+ public:
+  Vector2 anchorMin() const { return anchorMin_; }
+  Vector2 anchorMax() const { return anchorMax_; }
+  Vector2 pivot() const { return pivot_; }
+  Vector2 sizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(Vector2 a) { anchorMin_ = a; }
+  void SetAnchorMax(Vector2 a) { anchorMax_ = a; }
+  void SetAnchors(Vector2 min, Vector2 max);
+  void SetPivot(Vector2 p);
+  void SetSizeDelta(Vector2 s) { sizeDelta_ = s; }
+
+  Vector2 anchoredPosition() const;
+  void SetAnchoredPosition(Vector2 p);
+  // Size in canvas units, and the rectangle relative to the pivot.
+  Vector2 size() const;
+  Rect rect() const;
+  // Sets the size by changing sizeDelta, keeping the anchors.
+  void SetSize(Vector2 size);
+  void SetWidth(float width);
+  void SetHeight(float height);
+  // Fills the parent: anchors 0..1, no size delta, anchored at the centre.
+  void Stretch();
+
+  // The nearest ancestor's rectangle (null under a canvas root, or outside one).
+  RectTransform* parentRect() const;
+  // The canvas this widget is drawn on (its own when it is a canvas root).
+  Canvas* canvas() const;
+
+  // From the last layout pass (every frame): local rectangle space to screen pixels.
+  const Matrix4x4& screenMatrix() const { return screenMatrix_; }
+  Vector2 LocalToScreen(Vector2 local) const;
+  Vector2 ScreenToLocal(Vector2 screen) const;
+  // Lower-left, upper-left, upper-right, lower-right, in screen pixels.
+  std::array<Vector2, 4> ScreenCorners() const;
+  // The smallest upright screen rectangle around it.
+  Rect ScreenBounds() const;
+
+  // The anchor point of this widget in its parent's rectangle space (where a zero anchored
+  // position puts the pivot).
+  Vector2 AnchorReference() const;
+
+ private:
+  friend class UiSystem;
+  friend class Canvas;
+  // Keeps the anchored position while the parent's rectangle changes; called by the layout pass.
+  void FollowParent();
+
+  Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 sizeDelta_{100, 100};
+  Vector2 lastReference_{};
+  Handle lastParent_{};
+  bool placed_ = false;
+  bool canvasRoot_ = false;  // the canvas's own rectangle: sized by the canvas
+  Matrix4x4 screenMatrix_{};
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,80 @@
+// The interface system: a world module that lays out every canvas, keeps the list of widgets to
+// draw and routes the pointer and the keyboard to them.
+//
+// Each frame, in the update phase (driven by the first canvas to update; so before game
+// components made after the canvas, and once per frame however many canvases there are):
+//   1. layout: every active canvas, sorted (see Canvas.h), then its tree depth first, parents
+//      before children, siblings in order: widgets follow their parents' rectangles; the draw
+//      list is rebuilt in that order (later entries drawn over earlier ones);
+//   2. pointer: a press goes to the top-most raycast-target graphic under it (the last one in
+//      the draw list whose rectangle and masks contain it), then to the PointerTargets as
+//      PointerTarget.h describes; presses that hit no widget reach nothing;
+//   3. keyboard: the focused input field takes the typing;
+//   4. selectables repaint their tints.
+// At the end of the frame (EndFrame) the layout and the draw list are refreshed once more and
+// dirty meshes rebuilt, so what the front-end draws after Step matches the frame's changes.
+// Works the same headless and in a window: it only reads world.input().
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace engine::ui {
+
+class Canvas;
+class InputField;
+
+struct UiDrawItem {
+  Graphic* graphic = nullptr;
+  Matrix4x4 matrix;  // rectangle space to screen pixels
+  Rect clip;         // screen pixels; only meaningful when clipped
+  bool clipped = false;
+  bool visible = true;  // false for a mask's hidden graphic (still hit-tested)
+  Color tint = Color::White();
+};
+
+class UiSystem : public WorldModule {
+ public:
+  static UiSystem& Of(World& world);
+
+  // Steps 1-4 above, once per frame (later calls in the same frame do nothing).
+  void RunFrame(World& world);
+  void EndFrame(World& world) override;
+  // Step 1 alone, at once (for builders and tests that read rectangles before a frame).
+  void Layout(World& world);
+
+  const std::vector<UiDrawItem>& drawList() const { return drawList_; }
+  // The top-most raycast-target graphic at a screen point, after the last layout.
+  Graphic* Raycast(Vector2 screen) const;
+
+  InputField* focused() const;
+  void SetFocus(InputField* field);
+
+  // Screen pixels the pointer must move before a drag begins.
+  float dragThreshold = 10;
+
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+
+ private:
+  void LayoutTree(GameObject& object, const Matrix4x4& parent, const Rect& clip, bool clipped);
+  void HandlePointer(World& world);
+  PointerTarget* FindTarget(GameObject* from, PointerPhase phase) const;
+
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<UiDrawItem> drawList_;
+  int64_t lastFrame_ = -1;
+
+  Ref<InputField> focused_;
+  Ref<PointerTarget> pressTarget_, clickTarget_, dragTarget_;
+  Vector2 pressPosition_{}, lastPosition_{};
+  bool pressActive_ = false;
+  bool dragging_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,54 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::ui {
+
+float Canvas::scaleFactor() const {
+  const Input& input = world().input();
+  float w = static_cast<float>(input.screenWidth()), h = static_cast<float>(input.screenHeight());
+  if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || w <= 0 || h <= 0) return 1;
+  float logW = std::log2(w / referenceResolution_.x);
+  float logH = std::log2(h / referenceResolution_.y);
+  return std::exp2(logW + (logH - logW) * match_);
+}
+
+Vector2 Canvas::size() const {
+  const Input& input = world().input();
+  float s = scaleFactor();
+  return {input.screenWidth() / s, input.screenHeight() / s};
+}
+
+RectTransform& Canvas::rectTransform() {
+  RectTransform* rt = GetComponent<RectTransform>();
+  if (!rt) rt = gameObject().AddComponent<RectTransform>();
+  rt->canvasRoot_ = true;
+  return *rt;
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+  return screen / scaleFactor();
+}
+
+void Canvas::Awake() {
+  rectTransform();
+}
+
+void Canvas::OnEnable() {
+  rectTransform();
+  UiSystem::Of(world()).Register(*this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = world().GetModule<UiSystem>()) ui->Unregister(*this);
+}
+
+void Canvas::Update() {
+  UiSystem::Of(world()).RunFrame(world());
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,141 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+Rect Rect::Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+}
+
+void RectTransform::SetPivot(Vector2 p) {
+  pivot_ = p;
+}
+
+RectTransform* RectTransform::parentRect() const {
+  if (canvasRoot_) return nullptr;
+  for (GameObject* o = gameObject().parent(); o; o = o->parent())
+    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
+  return nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+  for (const RectTransform* rt = this; rt; rt = rt->parentRect())
+    if (rt->canvasRoot_) return rt->GetComponent<Canvas>();
+  return nullptr;
+}
+
+Vector2 RectTransform::size() const {
+  if (canvasRoot_)
+    if (Canvas* c = GetComponent<Canvas>()) return c->size();
+  RectTransform* parent = parentRect();
+  Vector2 parentSize = parent ? parent->size() : Vector2{};
+  return {(anchorMax_.x - anchorMin_.x) * parentSize.x + sizeDelta_.x,
+          (anchorMax_.y - anchorMin_.y) * parentSize.y + sizeDelta_.y};
+}
+
+Rect RectTransform::rect() const {
+  Vector2 s = size();
+  Vector2 p = canvasRoot_ ? Vector2{0.5f, 0.5f} : pivot_;
+  return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  RectTransform* parent = parentRect();
+  if (!parent) return {};
+  Rect pr = parent->rect();
+  Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+            anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Vector3 local = transform().localPosition();
+  RectTransform* parent = parentRect();
+  bool samePlacement = placed_ && lastParent_ == (parent ? parent->handle() : Handle{});
+  Vector2 ref = samePlacement ? lastReference_ : AnchorReference();
+  return {local.x - ref.x, local.y - ref.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 p) {
+  Vector2 ref = AnchorReference();
+  Vector3 local = transform().localPosition();
+  transform().SetLocalPosition({ref.x + p.x, ref.y + p.y, local.z});
+  RectTransform* parent = parentRect();
+  lastReference_ = ref;
+  lastParent_ = parent ? parent->handle() : Handle{};
+  placed_ = true;
+}
+
+void RectTransform::FollowParent() {
+  RectTransform* parent = parentRect();
+  Handle parentHandle = parent ? parent->handle() : Handle{};
+  Vector2 ref = AnchorReference();
+  if (placed_ && parentHandle == lastParent_ && !(ref == lastReference_)) {
+    Vector3 local = transform().localPosition();
+    transform().SetLocalPosition(
+        {local.x + ref.x - lastReference_.x, local.y + ref.y - lastReference_.y, local.z});
+  }
+  lastReference_ = ref;
+  lastParent_ = parentHandle;
+  placed_ = true;
+}
+
+void RectTransform::SetSize(Vector2 s) {
+  RectTransform* parent = parentRect();
+  Vector2 parentSize = parent ? parent->size() : Vector2{};
+  sizeDelta_ = {s.x - (anchorMax_.x - anchorMin_.x) * parentSize.x,
+                s.y - (anchorMax_.y - anchorMin_.y) * parentSize.y};
+}
+
+void RectTransform::SetWidth(float width) {
+  SetSize({width, size().y});
+}
+void RectTransform::SetHeight(float height) {
+  SetSize({size().x, height});
+}
+
+void RectTransform::Stretch() {
+  anchorMin_ = {0, 0};
+  anchorMax_ = {1, 1};
+  sizeDelta_ = {0, 0};
+  SetAnchoredPosition({0, 0});
+}
+
+Vector2 RectTransform::LocalToScreen(Vector2 local) const {
+  Vector3 p = screenMatrix_.MultiplyPoint({local.x, local.y, 0});
+  return {p.x, p.y};
+}
+
+Vector2 RectTransform::ScreenToLocal(Vector2 screen) const {
+  Vector3 p = screenMatrix_.Inverse().MultiplyPoint({screen.x, screen.y, 0});
+  return {p.x, p.y};
+}
+
+std::array<Vector2, 4> RectTransform::ScreenCorners() const {
+  Rect r = rect();
+  return {LocalToScreen({r.xMin(), r.yMin()}), LocalToScreen({r.xMin(), r.yMax()}),
+          LocalToScreen({r.xMax(), r.yMax()}), LocalToScreen({r.xMax(), r.yMin()})};
+}
+
+Rect RectTransform::ScreenBounds() const {
+  std::array<Vector2, 4> c = ScreenCorners();
+  Vector2 lo = c[0], hi = c[0];
+  for (Vector2 p : c) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return Rect::MinMax(lo, hi);
+}
+
+}  // namespace engine::ui

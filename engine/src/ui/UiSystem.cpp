@@ -1,0 +1,196 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerTarget.h"
+#include "engine/ui/ScrollArea.h"
+
+namespace engine::ui {
+
+UiSystem& UiSystem::Of(World& world) {
+  if (UiSystem* ui = world.GetModule<UiSystem>()) return *ui;
+  return world.AddModule<UiSystem>();
+}
+
+void UiSystem::Register(Canvas& canvas) {
+  Unregister(canvas);
+  canvases_.push_back(Ref<Canvas>(canvas));
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+InputField* UiSystem::focused() const {
+  return focused_.get();
+}
+
+void UiSystem::SetFocus(InputField* field) {
+  InputField* old = focused_.get();
+  if (old == field) return;
+  focused_ = field;
+  if (old && old->isFocused()) old->Unfocus();
+}
+
+void UiSystem::Layout(World& world) {
+  drawList_.clear();
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  std::vector<Canvas*> order;
+  for (const Ref<Canvas>& c : canvases_)
+    if (c->isActiveAndEnabled()) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder() < b->sortingOrder();
+  });
+  const Input& input = world.input();
+  for (Canvas* canvas : order) {
+    float s = canvas->scaleFactor();
+    Matrix4x4 m = Matrix4x4::TRS({input.screenWidth() * 0.5f, input.screenHeight() * 0.5f, 0},
+                                 Quaternion::Identity(), {s, s, 1});
+    canvas->rectTransform().screenMatrix_ = m;
+    LayoutTree(canvas->gameObject(), m, {}, false);
+  }
+}
+
+void UiSystem::LayoutTree(GameObject& object, const Matrix4x4& matrix, const Rect& clip,
+                          bool clipped) {
+  Mask* mask = object.GetComponent<Mask>();
+  bool masking = mask && mask->isActiveAndEnabled();
+  for (Graphic* g : object.GetComponents<Graphic>()) {
+    if (!g->isActiveAndEnabled()) continue;
+    bool visible = !(masking && !mask->showGraphic);
+    drawList_.push_back({g, matrix, clip, clipped, visible, g->tint()});
+  }
+  Rect childClip = clip;
+  bool childClipped = clipped;
+  if (masking)
+    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+      Rect bounds = rt->ScreenBounds();
+      childClip = clipped ? Rect::Intersect(clip, bounds) : bounds;
+      childClipped = true;
+    }
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    GameObject* child = object.GetChild(i);
+    if (!child->activeInHierarchy()) continue;
+    // A canvas further down is a root of its own, laid out in its place in the order.
+    if (Canvas* nested = child->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled())
+      continue;
+    const Transform& t = child->transform();
+    RectTransform* rt = child->GetComponent<RectTransform>();
+    if (rt) rt->FollowParent();
+    Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    if (rt) rt->screenMatrix_ = m;
+    LayoutTree(*child, m, childClip, childClipped);
+  }
+}
+
+Graphic* UiSystem::Raycast(Vector2 screen) const {
+  for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget()) continue;
+    if (it->clipped && !it->clip.Contains(screen)) continue;
+    Vector3 local = it->matrix.Inverse().MultiplyPoint({screen.x, screen.y, 0});
+    if (g->HitTest({local.x, local.y})) return g;
+  }
+  return nullptr;
+}
+
+PointerTarget* UiSystem::FindTarget(GameObject* from, PointerPhase phase) const {
+  for (GameObject* o = from; o; o = o->parent()) {
+    for (const auto& c : o->components())
+      if (auto* t = dynamic_cast<PointerTarget*>(c.get());
+          t && t->isActiveAndEnabled() && t->AcceptsPointer(phase))
+        return t;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool Live(PointerTarget* t) {
+  return t && t->isActiveAndEnabled();
+}
+
+bool IsUnder(GameObject* object, const GameObject& ancestor) {
+  for (GameObject* o = object; o; o = o->parent())
+    if (o == &ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+void UiSystem::HandlePointer(World& world) {
+  const Input& input = world.input();
+  Vector2 pos = input.pointerPosition();
+  PointerEvent e;
+  e.position = pos;
+  e.delta = pos - lastPosition_;
+
+  if (input.GetPointerDown()) {
+    Graphic* hit = Raycast(pos);
+    GameObject* object = hit ? &hit->gameObject() : nullptr;
+    pressActive_ = true;
+    dragging_ = false;
+    pressPosition_ = pos;
+    e.delta = {};
+    e.pressPosition = pos;
+    e.hovered = object;
+    pressTarget_ = FindTarget(object, PointerPhase::Down);
+    clickTarget_ = FindTarget(object, PointerPhase::Click);
+    dragTarget_ = FindTarget(object, PointerPhase::Drag);
+    if (InputField* f = focused_.get(); f && static_cast<PointerTarget*>(f) != clickTarget_.get())
+      f->Unfocus();
+    if (PointerTarget* t = pressTarget_.get(); Live(t)) t->OnPointerDown(e);
+  } else if (pressActive_ && input.GetPointer()) {
+    e.pressPosition = pressPosition_;
+    e.hovered = nullptr;
+    if (Graphic* hit = Raycast(pos)) e.hovered = &hit->gameObject();
+    PointerTarget* drag = dragTarget_.get();
+    if (!dragging_ && Live(drag) && Vector2::Distance(pos, pressPosition_) > dragThreshold) {
+      dragging_ = true;
+      drag->OnBeginDrag(e);
+    }
+    if (dragging_ && Live(drag) && !(e.delta == Vector2{})) drag->OnDrag(e);
+    if (PointerTarget* t = pressTarget_.get(); Live(t)) t->OnPointerHeld(e);
+  }
+
+  if (pressActive_ && (input.GetPointerUp() || !input.GetPointer())) {
+    e.pressPosition = pressPosition_;
+    e.hovered = nullptr;
+    if (Graphic* hit = Raycast(pos)) e.hovered = &hit->gameObject();
+    if (PointerTarget* t = pressTarget_.get(); Live(t)) t->OnPointerUp(e);
+    PointerTarget* drag = dragTarget_.get();
+    PointerTarget* click = clickTarget_.get();
+    if (dragging_) {
+      if (Live(drag)) drag->OnEndDrag(e);
+    } else if (Live(click) && IsUnder(e.hovered, click->gameObject())) {
+      click->OnPointerClick(e);
+    }
+    pressActive_ = dragging_ = false;
+    pressTarget_ = clickTarget_ = dragTarget_ = nullptr;
+  }
+  lastPosition_ = pos;
+}
+
+void UiSystem::RunFrame(World& world) {
+  if (world.time().frameCount() == lastFrame_) return;
+  lastFrame_ = world.time().frameCount();
+  Layout(world);
+  HandlePointer(world);
+  if (InputField* f = focused_.get()) {
+    if (f->isActiveAndEnabled())
+      f->ProcessKeyboard(world.input());
+    else
+      f->Unfocus();
+  }
+}
+
+void UiSystem::EndFrame(World& world) {
+  Layout(world);
+  for (UiDrawItem& item : drawList_) item.graphic->mesh();
+}
+
+}  // namespace engine::ui
