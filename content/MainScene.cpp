@@ -1,0 +1,107 @@
+// The main scene "MainGame": the resource object with the profile loader, the six page roots
+// with their "MainCamera" children (the main page's under "CamContent"), the run screen's
+// shared objects, the light, the fog and the frame-rate label.
+#include "Palette.h"
+#include "Scenes.h"
+#include "UiBuild.h"
+#include "core/DebugController.h"
+#include "core/ListResourcesGame.h"
+#include "core/LoadDataGame.h"
+#include "core/PageHighScore.h"
+#include "core/PageMainGame.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "online/LoadListEnemy.h"
+#include "online/PageAchievement.h"
+#include "pages/PageOpenMysteryBox.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vector2;
+using ui::Place;
+
+namespace {
+// A page root with its "MainCamera" child, which carries the page's controller.
+GameObject* PageRoot(engine::World& w, const std::string& name, GameObject*& camera) {
+  GameObject* root = w.CreateObject(name);
+  camera = w.CreateObject("MainCamera", root);
+  return root;
+}
+
+void BuildRunScreen(GameObject* canvas) {
+  GameObject* play = ui::Panel(canvas, "ContainUIPlay", Place::Fill());
+  ui::Label(play, "TextScorePlay", {{1, 1}, {1, 1}, {220, 44}, {-16, -16}, {1, 1}}, "0000000", 36,
+            palette::kText, engine::ui::TextAnchor::MiddleRight);
+  ui::Label(play, "TextCoinPlay", {{1, 1}, {1, 1}, {160, 36}, {-16, -62}, {1, 1}}, "0", 28,
+            palette::kGold, engine::ui::TextAnchor::MiddleRight);
+  ui::Label(play, "TextXPointPlay", {{0, 1}, {0, 1}, {80, 40}, {16, -16}, {0, 1}}, "x1", 30,
+            palette::kText, engine::ui::TextAnchor::MiddleLeft);
+  ui::Panel(play, "ContainMesItems", {{0, 0}, {0, 0}, {200, 240}, {12, 120}, {0, 0}});
+  ui::Panel(play, "ContainButtonBuy", {{1, 0}, {1, 0}, {120, 260}, {-12, 120}, {1, 0}});
+  ui::Panel(play, "ContainEffectAddPoint", Place::Fill());
+  play->SetActive(false);
+
+  GameObject* menu = ui::Panel(canvas, "ContainUIMenu", Place::Fill());
+  ui::Label(menu, "TextHighScore", Place::At({0.5f, 0.9f}, {400, 40}), "", 26);
+  ui::Label(menu, "TextTapToPlay", Place::At({0.5f, 0.2f}, {400, 50}), "Tap to play", 34,
+            palette::kGold);
+}
+}  // namespace
+
+void BuildMainScene(engine::World& w) {
+  GameObject* resources = w.CreateObject("ListResources");
+  auto* loader = resources->AddComponent<LoadDataGame>();
+  loader->listResources = resources;
+  resources->AddComponent<LoadListEnemy>();
+  auto* assets = resources->AddComponent<ListResourcesGame>();
+  assets->listFontLangA = {"NotoSans",      "NotoSans",      "NotoSans",       "NotoSans",
+                           "NotoSans",      "NotoSans",      "NotoSansArabic", "NotoSansCJK",
+                           "NotoSansCJKkr", "NotoSansCJKsc", "NotoSans"};
+  assets->listFontLangB = assets->listFontLangA;
+
+  engine::RenderSettings& look = engine::RenderSettings::Of(w);
+  look.fog = true;
+  look.fogColor = palette::kSky;
+  look.fogStartDistance = 60;
+  look.fogEndDistance = 220;
+  GameObject* sun = w.CreateObject("Sun");
+  sun->transform().SetEulerAngles({50, -30, 0});
+  sun->AddComponent<engine::Light>();
+
+  GameObject* camera = nullptr;
+  GameObject* main = w.CreateObject("ContainMainGame");
+  GameObject* content = w.CreateObject("CamContent", main);
+  camera = w.CreateObject("MainCamera", content);
+  camera->transform().SetPosition({0, 8, -12});
+  camera->transform().SetEulerAngles({18, 0, 0});
+  auto* view = camera->AddComponent<engine::Camera>();
+  view->SetClearFlags(engine::CameraClear::SolidColor);
+  view->SetBackgroundColor(palette::kSky);
+  camera->AddComponent<PageMainGame>();
+  BuildRunScreen(ui::Canvas(w, "CanvasMainGame", 0, main));
+
+  GameObject* pageCamera = nullptr;
+  PageRoot(w, "ContainHeroConstruct", pageCamera)->SetActive(false);
+  GameObject* achievement = PageRoot(w, "ContainAchievement", pageCamera);
+  pageCamera->AddComponent<PageAchievement>();
+  achievement->SetActive(false);
+  PageRoot(w, "ContainShopItem", pageCamera)->SetActive(false);
+  GameObject* highScore = PageRoot(w, "ContainHighScore", pageCamera);
+  pageCamera->AddComponent<PageHighScore>();
+  highScore->SetActive(false);
+  GameObject* openBox = PageRoot(w, "ContainOpenBox", pageCamera);
+  pageCamera->AddComponent<PageOpenMysteryBox>();
+  openBox->SetActive(false);
+
+  GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
+  engine::ui::Text* fps =
+      ui::Label(debugCanvas, "TextDebug", {{0, 0}, {0, 1}, {200, 0}, {8, 0}, {0, 0.5f}}, "", 12,
+                engine::Color(1, 1, 1, 0.6f), engine::ui::TextAnchor::LowerLeft);
+  auto* debug = fps->gameObject().AddComponent<DebugController>();
+  debug->textDebug = fps;
+  debug->checkFPS = false;
+}
+
+}  // namespace content

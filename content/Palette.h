@@ -1,0 +1,15 @@
+// The game's colours, in one place so the screens stay consistent.
+#pragma once
+
+#include "engine/Math.h"
+
+namespace content::palette {
+inline constexpr engine::Color kNight = engine::Color::Bytes(18, 24, 48);
+inline constexpr engine::Color kPanel = engine::Color::Bytes(30, 40, 78, 230);
+inline constexpr engine::Color kBarBack = engine::Color::Bytes(10, 12, 26);
+inline constexpr engine::Color kBarStart = engine::Color::Bytes(255, 120, 40);
+inline constexpr engine::Color kBarEnd = engine::Color::Bytes(90, 220, 90);
+inline constexpr engine::Color kGold = engine::Color::Bytes(255, 206, 64);
+inline constexpr engine::Color kSky = engine::Color::Bytes(120, 180, 235);
+inline constexpr engine::Color kText = engine::Color::White();
+}  // namespace content::palette

@@ -1,0 +1,54 @@
+#include "UiBuild.h"
+
+namespace content::ui {
+
+using engine::GameObject;
+
+namespace {
+engine::ui::RectTransform* Layout(GameObject* o, const Place& p) {
+  auto* rt = o->GetComponent<engine::ui::RectTransform>();
+  if (!rt) rt = o->AddComponent<engine::ui::RectTransform>();
+  rt->SetAnchors(p.anchorMin, p.anchorMax);
+  rt->SetPivot(p.pivot);
+  rt->SetSizeDelta(p.size);
+  rt->SetAnchoredPosition(p.position);
+  return rt;
+}
+}  // namespace
+
+GameObject* Canvas(engine::World& w, const std::string& name, int sortingOrder,
+                   GameObject* parent) {
+  GameObject* o = w.CreateObject(name, parent);
+  auto* canvas = o->AddComponent<engine::ui::Canvas>();
+  canvas->SetReferenceResolution({480, 800});
+  canvas->SetSortingOrder(sortingOrder);
+  return o;
+}
+
+GameObject* Panel(GameObject* parent, const std::string& name, const Place& place) {
+  GameObject* o = parent->world().CreateObject(name, parent);
+  Layout(o, place);
+  return o;
+}
+
+engine::ui::Image* Image(GameObject* parent, const std::string& name, const Place& place,
+                         engine::Color color) {
+  GameObject* o = Panel(parent, name, place);
+  auto* image = o->AddComponent<engine::ui::Image>();
+  image->SetColor(color);
+  return image;
+}
+
+engine::ui::Text* Label(GameObject* parent, const std::string& name, const Place& place,
+                        const std::string& text, int fontSize, engine::Color color,
+                        engine::ui::TextAnchor align) {
+  GameObject* o = Panel(parent, name, place);
+  auto* label = o->AddComponent<engine::ui::Text>();
+  label->SetText(text);
+  label->SetFontSize(fontSize);
+  label->SetColor(color);
+  label->SetAlignment(align);
+  return label;
+}
+
+}  // namespace content::ui

@@ -1,0 +1,39 @@
+// Small builders for interface objects, so scene code reads as a layout.
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace content::ui {
+
+// Where a widget sits in its parent: anchors (fractions of the parent), size and offset of its
+// pivot from the anchors, in canvas units of the 480 x 800 reference screen.
+struct Place {
+  engine::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+  engine::Vector2 size{100, 100};
+  engine::Vector2 position{0, 0};
+  engine::Vector2 pivot{0.5f, 0.5f};
+
+  static Place Fill() { return {{0, 0}, {1, 1}, {0, 0}, {0, 0}}; }
+  static Place At(engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position = {}) {
+    return {anchor, anchor, size, position};
+  }
+};
+
+engine::GameObject* Canvas(engine::World& w, const std::string& name, int sortingOrder = 0,
+                           engine::GameObject* parent = nullptr);
+// An empty rectangle (a container).
+engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, const Place& place);
+engine::ui::Image* Image(engine::GameObject* parent, const std::string& name, const Place& place,
+                         engine::Color color);
+engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, const Place& place,
+                        const std::string& text, int fontSize,
+                        engine::Color color = engine::Color::White(),
+                        engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+
+}  // namespace content::ui
