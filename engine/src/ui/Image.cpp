@@ -60,30 +60,23 @@ void Image::SetSprite(Sprite sprite) {
 }
 
 void Image::SetType(ImageType t) {
-  type_ = t;
-  SetVerticesDirty();
+  Change(type_, t);
 }
 
 void Image::SetFillMethod(FillMethod m) {
-  fillMethod_ = m;
-  SetVerticesDirty();
+  Change(fillMethod_, m);
 }
 
 void Image::SetFillAmount(float amount) {
-  float a = Mathf::Clamp01(amount);
-  if (a == fillAmount_) return;
-  fillAmount_ = a;
-  SetVerticesDirty();
+  Change(fillAmount_, Mathf::Clamp01(amount));
 }
 
 void Image::SetFillOrigin(int origin) {
-  fillOrigin_ = origin;
-  SetVerticesDirty();
+  Change(fillOrigin_, origin);
 }
 
 void Image::SetFillClockwise(bool clockwise) {
-  fillClockwise_ = clockwise;
-  SetVerticesDirty();
+  Change(fillClockwise_, clockwise);
 }
 
 void Image::SetNativeSize() {
@@ -101,26 +94,21 @@ void Image::BuildMesh(UiMesh& mesh, const Rect& rect) {
     return;
   }
   if (fillAmount_ <= 0) return;
-  Vector2 lo = rect.min(), hi = rect.max();
-  switch (fillMethod_) {
-    case FillMethod::Horizontal:
-      if (fillOrigin_ == 1)
-        lo.x = hi.x - rect.width * fillAmount_;
-      else
-        hi.x = lo.x + rect.width * fillAmount_;
-      map.Quad(mesh, lo, hi, c);
-      break;
-    case FillMethod::Vertical:
-      if (fillOrigin_ == 1)
-        lo.y = hi.y - rect.height * fillAmount_;
-      else
-        hi.y = lo.y + rect.height * fillAmount_;
-      map.Quad(mesh, lo, hi, c);
-      break;
-    case FillMethod::Radial360:
-      RadialFill(mesh, map, fillAmount_, fillOrigin_, fillClockwise_, c);
-      break;
+  if (fillMethod_ == FillMethod::Radial360) {
+    RadialFill(mesh, map, fillAmount_, fillOrigin_, fillClockwise_, c);
+    return;
   }
+  // A bar along one axis, growing from its low end (origin 0) or its high end (origin 1).
+  Vector2 lo = rect.min(), hi = rect.max();
+  bool horizontal = fillMethod_ == FillMethod::Horizontal;
+  float& low = horizontal ? lo.x : lo.y;
+  float& high = horizontal ? hi.x : hi.y;
+  float filled = (high - low) * fillAmount_;
+  if (fillOrigin_ == 1)
+    low = high - filled;
+  else
+    high = low + filled;
+  map.Quad(mesh, lo, hi, c);
 }
 
 void RawImage::SetTexture(std::shared_ptr<const Texture> texture) {
@@ -129,8 +117,7 @@ void RawImage::SetTexture(std::shared_ptr<const Texture> texture) {
 }
 
 void RawImage::SetUvRect(Rect r) {
-  uvRect_ = r;
-  SetVerticesDirty();
+  Change(uvRect_, r);
 }
 
 void RawImage::BuildMesh(UiMesh& mesh, const Rect& rect) {

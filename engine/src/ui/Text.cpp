@@ -29,41 +29,31 @@ void Text::Touch() {
 }
 
 void Text::SetText(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
-  Touch();
+  if (Change(text_, std::move(text))) Touch();
 }
 
 void Text::SetFont(FontHandle font) {
-  if (font == font_) return;
-  font_ = std::move(font);
-  Touch();
+  if (Change(font_, std::move(font))) Touch();
 }
 
 void Text::SetFontSize(int size) {
-  if (size == fontSize_) return;
-  fontSize_ = size;
-  Touch();
+  if (Change(fontSize_, size)) Touch();
 }
 
 void Text::SetAlignment(TextAnchor a) {
-  alignment_ = a;
-  Touch();
+  if (Change(alignment_, a)) Touch();
 }
 
 void Text::SetLineSpacing(float s) {
-  lineSpacing_ = s;
-  Touch();
+  if (Change(lineSpacing_, s)) Touch();
 }
 
 void Text::SetRichText(bool on) {
-  richText_ = on;
-  Touch();
+  if (Change(richText_, on)) Touch();
 }
 
 void Text::SetWrap(bool on) {
-  wrap_ = on;
-  Touch();
+  if (Change(wrap_, on)) Touch();
 }
 
 const std::vector<TextRun>& Text::runs() {

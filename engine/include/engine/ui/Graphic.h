@@ -78,6 +78,14 @@ class Graphic : public Component {
   virtual bool HitTest(Vector2 local) const;
 
  protected:
+  // Sets a field the mesh depends on; true (and the mesh marked for rebuilding) if it changed.
+  template <class T>
+  bool Change(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    dirty_ = true;
+    return true;
+  }
   virtual void BuildMesh(UiMesh& mesh, const Rect& rect) = 0;
   // True when the mesh must be rebuilt for reasons only the subclass knows.
   virtual bool NeedsRebuild() { return false; }
