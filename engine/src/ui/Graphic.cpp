@@ -28,26 +28,26 @@ void Graphic::SetColor(Color c) {
 }
 
 RectTransform& Graphic::rectTransform() const {
-  if (RectTransform* rt = GetComponent<RectTransform>()) return *rt;
-  return *gameObject().AddComponent<RectTransform>();
+  if (RectTransform* rt = rectTransform_.get(); rt && &rt->gameObject() == &gameObject())
+    return *rt;
+  RectTransform* rt = GetComponent<RectTransform>();
+  if (!rt) rt = gameObject().AddComponent<RectTransform>();
+  rectTransform_ = rt;
+  return *rt;
 }
 
-const UiMesh& Graphic::mesh() {
-  Rect r = rectTransform().rect();
-  if (dirty_ || !(r == builtFor_) || NeedsRebuild()) {
+const UiMesh& Graphic::MeshFor(const Rect& r) {
+  if (dirty_ || !(r == builtFor_) || NeedsRebuild(r)) {
     mesh_.Clear();
     BuildMesh(mesh_, r);
-    for (MeshModifier* m : gameObject().GetComponents<MeshModifier>())
-      if (m->isActiveAndEnabled()) m->ModifyMesh(mesh_);
+    for (const auto& c : gameObject().components())
+      if (auto* m = dynamic_cast<MeshModifier*>(c.get()); m && m->isActiveAndEnabled())
+        m->ModifyMesh(mesh_);
     builtFor_ = r;
     dirty_ = false;
     ++builds_;
   }
   return mesh_;
-}
-
-bool Graphic::HitTest(Vector2 local) const {
-  return rectTransform().rect().Contains(local);
 }
 
 }  // namespace engine::ui

@@ -4,6 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollArea.h"
 
 namespace engine::ui {
 
@@ -35,13 +37,27 @@ Canvas* RectTransform::canvas() const {
   return nullptr;
 }
 
+Vector2 RectTransform::SizeIn(const Rect& parent) const {
+  return {(anchorMax_.x - anchorMin_.x) * parent.width + sizeDelta_.x,
+          (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y};
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+  Vector2 s = SizeIn(parent);
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
+  Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+            anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  return {parent.x + parent.width * a.x, parent.y + parent.height * a.y};
+}
+
 Vector2 RectTransform::size() const {
   if (canvasRoot_)
     if (Canvas* c = GetComponent<Canvas>()) return c->size();
   RectTransform* parent = parentRect();
-  Vector2 parentSize = parent ? parent->size() : Vector2{};
-  return {(anchorMax_.x - anchorMin_.x) * parentSize.x + sizeDelta_.x,
-          (anchorMax_.y - anchorMin_.y) * parentSize.y + sizeDelta_.y};
+  return parent ? SizeIn(parent->rect()) : sizeDelta_;
 }
 
 Rect RectTransform::rect() const {
@@ -52,11 +68,7 @@ Rect RectTransform::rect() const {
 
 Vector2 RectTransform::AnchorReference() const {
   RectTransform* parent = parentRect();
-  if (!parent) return {};
-  Rect pr = parent->rect();
-  Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
-            anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
-  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+  return parent ? AnchorReferenceIn(parent->rect()) : Vector2{};
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -77,10 +89,8 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
   placed_ = true;
 }
 
-void RectTransform::FollowParent() {
-  RectTransform* parent = parentRect();
-  Handle parentHandle = parent ? parent->handle() : Handle{};
-  Vector2 ref = AnchorReference();
+Rect RectTransform::FollowParent(const Rect& parent, Handle parentHandle) {
+  Vector2 ref = AnchorReferenceIn(parent);
   if (placed_ && parentHandle == lastParent_ && !(ref == lastReference_)) {
     Vector3 local = transform().localPosition();
     transform().SetLocalPosition(
@@ -89,6 +99,7 @@ void RectTransform::FollowParent() {
   lastReference_ = ref;
   lastParent_ = parentHandle;
   placed_ = true;
+  return RectIn(parent);
 }
 
 void RectTransform::SetSize(Vector2 s) {
@@ -136,6 +147,23 @@ Rect RectTransform::ScreenBounds() const {
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
   return Rect::MinMax(lo, hi);
+}
+
+const RectTransform::Parts& RectTransform::parts() {
+  Parts& p = parts_;
+  bool valid = p.componentCount == gameObject().components().size();
+  // A part that was destroyed since (its Ref reads null) means the list is stale too.
+  for (const Ref<Graphic>& g : p.graphics) valid = valid && g;
+  valid = valid && (!p.mask.handle() || p.mask) && (!p.canvas.handle() || p.canvas);
+  if (valid) return p;
+  p = Parts{};
+  for (const auto& c : gameObject().components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) p.graphics.push_back(g);
+    if (auto* m = dynamic_cast<Mask*>(c.get()); m && !p.mask) p.mask = m;
+    if (auto* k = dynamic_cast<Canvas*>(c.get()); k && !p.canvas) p.canvas = k;
+  }
+  p.componentCount = gameObject().components().size();
+  return p;
 }
 
 }  // namespace engine::ui

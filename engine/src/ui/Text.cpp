@@ -83,7 +83,10 @@ TextLayoutRequest Text::Request(float width, bool wrap) {
 }
 
 const TextLayout& Text::layout() {
-  float width = rectTransform().rect().width;
+  return LayoutFor(rectTransform().rect().width);
+}
+
+const TextLayout& Text::LayoutFor(float width) {
   runs();  // brings the runs up to date first; a change there invalidates the layout
   if (!layoutValid_ || width != layoutWidth_ || layoutShaper_ != TextShaperVersion()) {
     layout_ = CurrentTextShaper().Layout(Request(width, wrap_));
@@ -109,14 +112,14 @@ float Text::preferredHeight() {
   return layout().preferredSize.y;
 }
 
-bool Text::NeedsRebuild() {
-  float width = rectTransform().rect().width;
+bool Text::NeedsRebuild(const Rect& rect) {
+  float width = rect.width;
   return !runsValid_ || !(runsColor_ == color()) || !layoutValid_ || width != layoutWidth_ ||
          layoutShaper_ != TextShaperVersion();
 }
 
 void Text::BuildMesh(UiMesh& mesh, const Rect& rect) {
-  const TextLayout& l = layout();
+  const TextLayout& l = LayoutFor(rect.width);
   glyphQuads_.clear();
   float top = rect.yMax() - (rect.height - l.preferredSize.y) * VerticalShare(alignment_);
   for (uint32_t i = 0; i < l.glyphs.size(); ++i) {

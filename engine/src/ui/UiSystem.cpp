@@ -38,7 +38,8 @@ void UiSystem::SetFocus(InputField* field) {
 void UiSystem::Layout(World& world) {
   drawList_.clear();
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> order;
+  std::vector<Canvas*>& order = canvasOrder_;
+  order.clear();
   for (const Ref<Canvas>& c : canvases_)
     if (c->isActiveAndEnabled()) order.push_back(c.get());
   std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
@@ -49,40 +50,55 @@ void UiSystem::Layout(World& world) {
     float s = canvas->scaleFactor();
     Matrix4x4 m = Matrix4x4::TRS({input.screenWidth() * 0.5f, input.screenHeight() * 0.5f, 0},
                                  Quaternion::Identity(), {s, s, 1});
-    canvas->rectTransform().screenMatrix_ = m;
-    LayoutTree(canvas->gameObject(), m, {}, false);
+    RectTransform& rt = canvas->rectTransform();
+    rt.screenMatrix_ = m;
+    LayoutTree(canvas->gameObject(), &rt, m, rt.rect(), rt.handle(), {}, false);
   }
 }
 
-void UiSystem::LayoutTree(GameObject& object, const Matrix4x4& matrix, const Rect& clip,
-                          bool clipped) {
-  Mask* mask = object.GetComponent<Mask>();
-  bool masking = mask && mask->isActiveAndEnabled();
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
-    bool visible = !(masking && !mask->showGraphic);
-    drawList_.push_back({g, matrix, clip, clipped, visible, g->tint()});
+void UiSystem::AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect, const Rect& clip,
+                          bool clipped, bool visible) {
+  if (g && g->isActiveAndEnabled())
+    drawList_.push_back({g, matrix, rect, clip, clipped, visible, g->tint()});
+}
+
+void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const Matrix4x4& matrix,
+                          const Rect& rect, Handle rectOwner, const Rect& clip, bool clipped) {
+  Mask* mask = nullptr;
+  if (own) {
+    const RectTransform::Parts& parts = own->parts();
+    mask = parts.mask.get();
+    bool hideOwn = mask && mask->isActiveAndEnabled() && !mask->showGraphic;
+    for (const Ref<Graphic>& g : parts.graphics)
+      AddGraphic(g.get(), matrix, rect, clip, clipped, !hideOwn);
+  } else {
+    for (const auto& c : object.components())
+      AddGraphic(dynamic_cast<Graphic*>(c.get()), matrix, rect, clip, clipped, true);
   }
   Rect childClip = clip;
   bool childClipped = clipped;
-  if (masking)
-    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
-      Rect bounds = rt->ScreenBounds();
-      childClip = clipped ? Rect::Intersect(clip, bounds) : bounds;
-      childClipped = true;
-    }
+  if (own && mask && mask->isActiveAndEnabled()) {
+    Vector3 a = matrix.MultiplyPoint({rect.xMin(), rect.yMin(), 0});
+    Vector3 b = matrix.MultiplyPoint({rect.xMax(), rect.yMax(), 0});
+    Vector3 c = matrix.MultiplyPoint({rect.xMin(), rect.yMax(), 0});
+    Vector3 d = matrix.MultiplyPoint({rect.xMax(), rect.yMin(), 0});
+    Rect bounds = Rect::MinMax({std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})},
+                               {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})});
+    childClip = clipped ? Rect::Intersect(clip, bounds) : bounds;
+    childClipped = true;
+  }
   for (size_t i = 0; i < object.childCount(); ++i) {
     GameObject* child = object.GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    // A canvas further down is a root of its own, laid out in its place in the order.
-    if (Canvas* nested = child->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled())
-      continue;
-    const Transform& t = child->transform();
     RectTransform* rt = child->GetComponent<RectTransform>();
-    if (rt) rt->FollowParent();
+    // A canvas further down is a root of its own, laid out in its place in the order.
+    Canvas* nested = rt ? rt->parts().canvas.get() : child->GetComponent<Canvas>();
+    if (nested && nested->isActiveAndEnabled()) continue;
+    const Transform& t = child->transform();
+    Rect childRect = rt ? rt->FollowParent(rect, rectOwner) : rect;
     Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
     if (rt) rt->screenMatrix_ = m;
-    LayoutTree(*child, m, childClip, childClipped);
+    LayoutTree(*child, rt, m, childRect, rt ? rt->handle() : rectOwner, childClip, childClipped);
   }
 }
 
@@ -92,7 +108,7 @@ Graphic* UiSystem::Raycast(Vector2 screen) const {
     if (!g->raycastTarget()) continue;
     if (it->clipped && !it->clip.Contains(screen)) continue;
     Vector3 local = it->matrix.Inverse().MultiplyPoint({screen.x, screen.y, 0});
-    if (g->HitTest({local.x, local.y})) return g;
+    if (g->HitTest({local.x, local.y}, it->rect)) return g;
   }
   return nullptr;
 }
@@ -190,7 +206,7 @@ void UiSystem::RunFrame(World& world) {
 
 void UiSystem::EndFrame(World& world) {
   Layout(world);
-  for (UiDrawItem& item : drawList_) item.graphic->mesh();
+  for (UiDrawItem& item : drawList_) item.graphic->MeshFor(item.rect);
 }
 
 }  // namespace engine::ui

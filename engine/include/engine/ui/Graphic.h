@@ -16,6 +16,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/image/Texture.h"
 #include "engine/ui/RectTransform.h"
 
@@ -66,7 +67,9 @@ class Graphic : public Component {
   // AddWidget, see Widgets.h, so it exists before anything asks).
   RectTransform& rectTransform() const;
   // The mesh to draw, rebuilt first when anything it shows changed (also the rectangle's size).
-  const UiMesh& mesh();
+  const UiMesh& mesh() { return MeshFor(rectTransform().rect()); }
+  // The same for a rectangle the caller already has (the layout pass).
+  const UiMesh& MeshFor(const Rect& rect);
   void SetVerticesDirty() { dirty_ = true; }
   // How often the mesh was built, for tests and statistics.
   uint64_t meshBuilds() const { return builds_; }
@@ -74,8 +77,8 @@ class Graphic : public Component {
   // The texture the renderer binds: null draws the vertex colours alone (text labels draw
   // glyphs from the text service instead, see Text.h).
   virtual const Texture* mainTexture() const { return nullptr; }
-  // Whether a point in rectangle space catches the pointer.
-  virtual bool HitTest(Vector2 local) const;
+  // Whether a point in rectangle space catches the pointer; `rect` is the widget's rectangle.
+  virtual bool HitTest(Vector2 local, const Rect& rect) const { return rect.Contains(local); }
 
  protected:
   // Sets a field the mesh depends on; true (and the mesh marked for rebuilding) if it changed.
@@ -88,7 +91,7 @@ class Graphic : public Component {
   }
   virtual void BuildMesh(UiMesh& mesh, const Rect& rect) = 0;
   // True when the mesh must be rebuilt for reasons only the subclass knows.
-  virtual bool NeedsRebuild() { return false; }
+  virtual bool NeedsRebuild(const Rect&) { return false; }
 
  private:
   Color color_ = Color::White();
@@ -96,6 +99,7 @@ class Graphic : public Component {
   bool raycastTarget_ = true;
   bool dirty_ = true;
   Rect builtFor_{};
+  mutable Ref<RectTransform> rectTransform_;
   uint64_t builds_ = 0;
   UiMesh mesh_;
 };

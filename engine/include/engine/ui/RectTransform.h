@@ -15,13 +15,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine::ui {
 
 class Canvas;
+class Graphic;
+class Mask;
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;  // (x, y) is the lower-left corner
@@ -88,8 +93,22 @@ class RectTransform : public Script<RectTransform> {
  private:
   friend class UiSystem;
   friend class Canvas;
-  // Keeps the anchored position while the parent's rectangle changes; called by the layout pass.
-  void FollowParent();
+  // Keeps the anchored position while the parent's rectangle changes; called by the layout pass
+  // with the parent's rectangle (and its handle) it already has. Returns this widget's rectangle.
+  Rect FollowParent(const Rect& parent, Handle parentHandle);
+  Vector2 SizeIn(const Rect& parent) const;
+  Rect RectIn(const Rect& parent) const;
+  Vector2 AnchorReferenceIn(const Rect& parent) const;
+
+  // The widget components of this object, found once and again only when its components change:
+  // the layout pass visits every widget every frame.
+  struct Parts {
+    std::vector<Ref<Graphic>> graphics;
+    Ref<Mask> mask;
+    Ref<Canvas> canvas;
+    size_t componentCount = static_cast<size_t>(-1);
+  };
+  const Parts& parts();
 
   Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
@@ -99,6 +118,7 @@ class RectTransform : public Script<RectTransform> {
   bool placed_ = false;
   bool canvasRoot_ = false;  // the canvas's own rectangle: sized by the canvas
   Matrix4x4 screenMatrix_{};
+  Parts parts_;
 };
 
 }  // namespace engine::ui

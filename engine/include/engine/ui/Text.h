@@ -61,10 +61,11 @@ class Text : public Script<Text, Graphic> {
 
  protected:
   void BuildMesh(UiMesh& mesh, const Rect& rect) override;
-  bool NeedsRebuild() override;
+  bool NeedsRebuild(const Rect& rect) override;
 
  private:
   TextLayoutRequest Request(float width, bool wrap);
+  const TextLayout& LayoutFor(float width);
   void Touch();
 
   std::string text_;

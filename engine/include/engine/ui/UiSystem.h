@@ -32,6 +32,7 @@ class InputField;
 struct UiDrawItem {
   Graphic* graphic = nullptr;
   Matrix4x4 matrix;  // rectangle space to screen pixels
+  Rect rect;         // the widget's rectangle (rectangle space) at the layout
   Rect clip;         // screen pixels; only meaningful when clipped
   bool clipped = false;
   bool visible = true;  // false for a mask's hidden graphic (still hit-tested)
@@ -62,12 +63,18 @@ class UiSystem : public WorldModule {
   void Unregister(Canvas& canvas);
 
  private:
-  void LayoutTree(GameObject& object, const Matrix4x4& parent, const Rect& clip, bool clipped);
+  // `rect` and `rectOwner`: the nearest rectangle at or above `object` (its own, or an
+  // ancestor's when it has none), which its children lay out in.
+  void LayoutTree(GameObject& object, RectTransform* own, const Matrix4x4& matrix, const Rect& rect,
+                  Handle rectOwner, const Rect& clip, bool clipped);
+  void AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect, const Rect& clip,
+                  bool clipped, bool visible);
   void HandlePointer(World& world);
   PointerTarget* FindTarget(GameObject* from, PointerPhase phase) const;
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiDrawItem> drawList_;
+  std::vector<Canvas*> canvasOrder_;  // kept to spare an allocation per frame
   int64_t lastFrame_ = -1;
 
   Ref<InputField> focused_;
