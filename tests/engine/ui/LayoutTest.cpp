@@ -96,5 +96,26 @@ TEST_F(LayoutTest, SetSizeKeepsStretchAnchors) {
   EXPECT_EQ(bar->size(), Vector2(480, 800));
 }
 
+TEST_F(LayoutTest, DrawListFollowsWidgetsAddedAndRemovedBetweenFrames) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* a = Place(*canvas, "A", {});
+  RectTransform* b = Place(*canvas, "B", {});
+  AddWidget<Image>(a->gameObject());
+  StepFrames(1);
+  const auto& draws = UiSystem::Of(world()).drawList();
+  ASSERT_EQ(draws.size(), 1u);
+  Text* label = AddWidget<Text>(a->gameObject());  // a second graphic on a laid-out widget
+  AddWidget<Image>(b->gameObject());
+  StepFrames(1);
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[1].graphic, label);
+  world().Destroy(label);
+  AddWidget<RawImage>(a->gameObject());  // same number of components as before
+  b->gameObject().SetActive(false);
+  StepFrames(1);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_NE(dynamic_cast<RawImage*>(draws[1].graphic), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::ui::testing

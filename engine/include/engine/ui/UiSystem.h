@@ -14,6 +14,12 @@
 // At the end of the frame (EndFrame) the layout and the draw list are refreshed once more and
 // dirty meshes rebuilt, so what the front-end draws after Step matches the frame's changes.
 // Works the same headless and in a window: it only reads world.input().
+//
+// Drawing (the front-end, after Step): for each visible item of drawList(), in order, draw
+// item.graphic->MeshFor(item.rect) transformed by item.matrix into screen pixels (origin at the
+// bottom-left), colours multiplied by item.tint, cut to item.clip when item.clipped, with the
+// graphic's mainTexture() (untextured when null). Text labels draw each quad with the glyph that
+// glyphQuads() names, in the label's font and size. The pointers stay valid until the next Step.
 #pragma once
 
 #include <cstdint>
