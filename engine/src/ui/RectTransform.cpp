@@ -151,7 +151,8 @@ Rect RectTransform::ScreenBounds() const {
 
 const RectTransform::Parts& RectTransform::parts() {
   Parts& p = parts_;
-  bool valid = p.componentCount == gameObject().components().size();
+  bool valid =
+      p.owner == gameObject().handle() && p.componentCount == gameObject().components().size();
   // A part that was destroyed since (its Ref reads null) means the list is stale too.
   for (const Ref<Graphic>& g : p.graphics) valid = valid && g;
   valid = valid && (!p.mask.handle() || p.mask) && (!p.canvas.handle() || p.canvas);
@@ -163,6 +164,7 @@ const RectTransform::Parts& RectTransform::parts() {
     if (auto* k = dynamic_cast<Canvas*>(c.get()); k && !p.canvas) p.canvas = k;
   }
   p.componentCount = gameObject().components().size();
+  p.owner = gameObject().handle();
   return p;
 }
 

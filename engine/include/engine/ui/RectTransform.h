@@ -107,6 +107,7 @@ class RectTransform : public Script<RectTransform> {
     Ref<Mask> mask;
     Ref<Canvas> canvas;
     size_t componentCount = static_cast<size_t>(-1);
+    Handle owner;  // a copy on another object finds its own parts
   };
   const Parts& parts();
 
