@@ -17,7 +17,14 @@ std::string HelpText() {
   return "Usage: lanerush [options]\n"
          "\n"
          "  --headless          run without a window, sound or network\n"
-         "  --frames N          number of frames to step in headless mode (default 600)\n"
+         "  --frames N          frames to step headless (default 600); in the window, stop after "
+         "N\n"
+         "  --scene NAME        start with this scene ('test': lit boxes and text in two scripts)\n"
+         "  --screenshot FILE   render --frames frames (default 60) and save the last one as PNG\n"
+         "  --fullscreen        open the window full screen\n"
+         "  --size WxH          window size in pixels (default 480x800)\n"
+         "  --vsync             wait for the display's vertical sync (off by default)\n"
+         "  --fps-cap N         at most N frames per second\n"
          "  --seed S            seed of the random generator (default 1)\n"
          "  --frame-time SEC    simulated seconds per frame in headless mode (default 1/60)\n"
          "  --data-dir PATH     folder of the profile and device identifier\n"
@@ -47,6 +54,36 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--frames expects a whole number of frames, not '" + *v + "'";
         return std::nullopt;
       }
+      o.framesGiven = true;
+    } else if (a == "--scene") {
+      const std::string* v = value("--scene");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("--screenshot");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--vsync") {
+      o.vsync = true;
+    } else if (a == "--size") {
+      const std::string* v = value("--size");
+      if (!v) return std::nullopt;
+      size_t x = v->find('x');
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
+          !ParseNumber(v->substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+          o.width > 8192 || o.height > 8192) {
+        error = "--size expects WIDTHxHEIGHT in pixels (64 to 8192), not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--fps-cap") {
+      const std::string* v = value("--fps-cap");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.fpsCap) || o.fpsCap < 1 || o.fpsCap > 1000) {
+        error = "--fps-cap expects frames per second between 1 and 1000, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--seed") {
       const std::string* v = value("--seed");
       if (!v) return std::nullopt;
@@ -70,6 +107,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (!o.screenshot.empty() && o.headless) {
+    error = "--screenshot needs the window; leave out --headless";
+    return std::nullopt;
+  }
+  if (!o.screenshot.empty() && !o.framesGiven) o.frames = 60;
   return o;
 }
 

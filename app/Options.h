@@ -11,10 +11,24 @@ namespace app {
 struct Options {
   bool headless = false;
   bool help = false;
+  // Headless: frames to step. In the window: 0 runs until the window closes, N stops after N.
   int frames = 600;
+  bool framesGiven = false;
   uint64_t seed = 1;
   double frameSeconds = 1.0 / 60.0;
   std::string dataDir;
+
+  // ---- window ----
+  // The scene to start with instead of the game's first one ("test": the renderer's test scene).
+  std::string scene;
+  // Renders `frames` frames (each `frameSeconds` long, so the picture is the same every time)
+  // and writes the last one to this PNG file.
+  std::string screenshot;
+  int width = 480, height = 800;
+  bool fullscreen = false;
+  bool vsync = false;
+  // Frames per second at most, on top of the game's target frame rate; 0: no cap of our own.
+  int fpsCap = 0;
 };
 
 // Parses argv; on a bad option returns nothing and fills `error`.

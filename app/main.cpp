@@ -1,10 +1,11 @@
-// lanerush: the game. Without a window yet, every run is headless.
+// lanerush: the game. Opens its window by default; --headless steps it without one.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "HeadlessRunner.h"
 #include "Options.h"
+#include "WindowRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
-  return app::RunHeadless(*options);
+  if (options->headless) return app::RunHeadless(*options);
+  return app::RunWindow(*options);
 }

@@ -1,0 +1,65 @@
+#include "Window.h"
+
+#include <epoxy/gl.h>
+
+namespace app {
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  std::unique_ptr<Window> w(new Window());
+  w->window_ = SDL_CreateWindow("Lanerush", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                s.height, flags);
+  if (!w->window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "the OpenGL context is older than 3.3";
+    return nullptr;
+  }
+  w->SetVSync(s.vsync);
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void Window::WindowSize(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::SetVSync(bool on) {
+  int interval = on ? 1 : 0;
+  if (interval == swapInterval_) return;
+  swapInterval_ = interval;
+  SDL_GL_SetSwapInterval(interval);
+}
+
+std::string Window::Description() const {
+  auto text = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+}
+
+}  // namespace app

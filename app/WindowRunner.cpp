@@ -1,0 +1,117 @@
+#include "WindowRunner.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+#include "FramePacer.h"
+#include "GameSetup.h"
+#include "InputMapper.h"
+#include "TestScene.h"
+#include "Window.h"
+#include "engine/Engine.h"
+#include "engine/text/TextService.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+
+namespace app {
+
+namespace {
+
+// SDL's video and event subsystems for the lifetime of a run.
+struct SdlSession {
+  bool ok = false;
+  SdlSession() {
+    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // A missing gamepad driver costs the gamepad, nothing else.
+    if (ok && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      engine::Log::Info(std::string("input: no gamepad support: ") + SDL_GetError());
+  }
+  ~SdlSession() { SDL_Quit(); }
+};
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+  SdlSession sdl;
+  if (!sdl.ok) {
+    std::fprintf(stderr, "lanerush: no display: %s\n", SDL_GetError());
+    return kExitNoDisplay;
+  }
+  std::string error;
+  WindowSettings ws{options.width, options.height, options.fullscreen, options.vsync};
+  std::unique_ptr<Window> window = Window::Open(ws, error);
+  Renderer renderer;
+  if (!window || !renderer.Prepare(error)) {
+    std::fprintf(stderr, "lanerush: %s\n", error.c_str());
+    return kExitNoDisplay;
+  }
+  engine::Log::Info("renderer: " + window->Description());
+  SDL_StartTextInput();
+
+  // Labels measure with the real fonts from the start, so the first layout is the final one.
+  engine::text::TextService::InstallDefault();
+
+  engine::WorldOptions wo;
+  wo.seed = options.seed;
+  wo.dataFolder = options.dataDir;
+  engine::World world(wo);
+  world.device().SetOpenUrlHandler([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+  RegisterGameScenes(world);
+  test_scene::Register(world);
+  const std::string scene = options.scene.empty() ? std::string(kFirstScene) : options.scene;
+  if (!world.HasScene(scene)) {
+    std::fprintf(stderr, "lanerush: there is no scene '%s'\n", scene.c_str());
+    return 2;
+  }
+
+  InputMapper input(world.input());
+  auto updateSizes = [&] {
+    int ww, wh, dw, dh;
+    window->WindowSize(ww, wh);
+    window->DrawableSize(dw, dh);
+    input.SetSizes(ww, wh, dw, dh);
+  };
+  updateSizes();
+  world.LoadScene(scene);
+
+  const bool screenshot = !options.screenshot.empty();
+  const int lastFrame = options.frames;  // 0: until the window closes (not for screenshots)
+  FramePacer pacer;
+  pacer.Tick();
+  FrameStats stats;
+  int frames = 0;
+  double seconds = 0;
+  bool running = true;
+  while (running) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) running = false;
+      input.Handle(e);
+    }
+    updateSizes();
+    double elapsed = pacer.Tick();
+    seconds += elapsed;
+    // Screenshots step fixed frames, so the same command gives the same picture.
+    world.Step(screenshot ? options.frameSeconds : elapsed);
+    window->SetVSync(options.vsync || world.time().vSyncCount() > 0);
+
+    int dw, dh;
+    window->DrawableSize(dw, dh);
+    stats = renderer.Draw(world, dw, dh);
+    ++frames;
+    if (screenshot && frames >= lastFrame) {
+      if (!SaveScreenshot(options.screenshot, dw, dh)) return 1;
+      break;
+    }
+    window->Swap();
+    if (world.device().quitRequested() || (lastFrame > 0 && frames >= lastFrame)) break;
+    pacer.Wait(FramePacer::Rate(world.time().targetFrameRate(), options.fpsCap));
+  }
+  std::printf("frames: %d, %.1f per second; last frame %d draw calls (%d scene, %d interface)\n",
+              frames, seconds > 0 ? frames / seconds : 0.0, stats.drawCalls(), stats.sceneDrawCalls,
+              stats.uiDrawCalls);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+// Draws the extracted draw list of a frame: for every view, clear, opaque batches, the sky,
+// blended batches; views with a target texture into that texture, the others to the screen.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/render/DrawList.h"
+#include "render/GlProgram.h"
+#include "render/MeshBuffers.h"
+#include "render/RenderTargets.h"
+
+namespace app {
+
+class SceneRenderer {
+ public:
+  // Compiles every shader and uploads every mesh; false, with the reason, when the GL context
+  // cannot run them.
+  bool Prepare(std::string& error);
+  // Draws each shader with each mesh once into a tiny target, so that the driver has built all
+  // of its pipelines before the first real frame (software renderers build them lazily).
+  void WarmUp();
+
+  // Draws the list; `screenWidth` x `screenHeight` is the size of the default framebuffer.
+  // Returns the number of draw calls made.
+  int Draw(const engine::render::DrawList& list, int screenWidth, int screenHeight);
+
+ private:
+  GlProgram& ProgramFor(engine::ShaderKind shader);
+  void DrawView(const engine::render::DrawList& list, const engine::render::View& view, int& calls);
+  void DrawSky(const engine::render::View& view);
+  void SetShared(GlProgram& p, const engine::render::DrawList& list,
+                 const engine::render::View& view);
+
+  GlProgram lit_, unlit_, blob_, sky_;
+  GLuint emptyVao_ = 0;  // the sky's triangle comes from gl_VertexID alone
+  MeshBuffers meshes_;
+  RenderTargets targets_;
+};
+
+}  // namespace app

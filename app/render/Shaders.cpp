@@ -1,0 +1,137 @@
+#include "render/Shaders.h"
+
+namespace app::shaders {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+
+uniform mat4 uView;
+uniform mat4 uProjection;
+// Curved world: horizontal and vertical bend, horizontal and vertical bias; the pivot's z.
+uniform vec4 uBend;
+uniform float uBendPivotZ;
+
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out float vDistance;
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec2 ahead = max(vec2(0.0), vec2(world.z - uBendPivotZ) - uBend.zw);
+  world.xy += uBend.xy * 0.001 * ahead * ahead;
+  // The inverse transpose of rotation times scale is rotation divided by scale.
+  vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                     dot(model[2].xyz, model[2].xyz));
+  vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+  vec4 viewPosition = uView * world;
+  vDistance = -viewPosition.z;
+  vColor = iColor;
+  vUv = aUv;
+  gl_Position = uProjection * viewPosition;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDistance;
+
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+// Fog start and end distances; the start is far beyond everything when there is no fog.
+uniform vec2 uFog;
+
+out vec4 fragColor;
+
+void main() {
+  vec4 c = vColor;
+#ifdef LIT
+  float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  c.rgb *= uAmbient + uLightColor * facing;
+#endif
+#ifdef BLOB
+  float r = length(vUv - vec2(0.5)) * 2.0;
+  c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+#endif
+  float clear = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+  c.rgb = mix(uFogColor, c.rgb, clear);
+  fragColor = c;
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+// The view's rotation and projection, inverted: from the corners of the screen to directions.
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+  vDirection = far.xyz / far.w;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDirection;
+
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec3 uSun;
+// The sun's direction, already turned by the sky's rotation.
+uniform vec3 uSunDirection;
+
+out vec4 fragColor;
+
+void main() {
+  vec3 d = normalize(vDirection);
+  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, sqrt(-d.y));
+  float toSun = max(dot(d, uSunDirection), 0.0);
+  c += uSun * (pow(toSun, 48.0) * 0.45 + smoothstep(0.9990, 0.9996, toSun));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;  // screen pixels, origin at the bottom left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+// Glyph coordinates come in atlas pixels (the atlas may grow while a frame is built); other
+// textures in 0..1.
+uniform vec2 uUvScale;
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+  vUv = aUv * uUvScale;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace app::shaders

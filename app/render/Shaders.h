@@ -1,0 +1,18 @@
+// The GLSL sources of the renderer. Mesh shaders come in variants chosen with defines
+// (LIT, UNLIT, BLOB) so that no variant branches per pixel.
+#pragma once
+
+namespace app::shaders {
+
+// Instanced meshes: placement and colour per instance; the curved-world bend, lighting and
+// linear fog.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// The sky: one triangle over the whole view at the far plane.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Widgets: screen-pixel triangles, textured (or a white texture), tinted.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace app::shaders

@@ -1,7 +1,0 @@
-#include <vector>
-
-#include "engine/Engine.h"
-
-std::vector<engine::GameObject*> OverlapSphere(engine::Vector3, float) {
-  return {};
-}

@@ -1,0 +1,43 @@
+// Glyph pictures packed into one texture, shelf by shelf from the bottom row up. Each glyph is
+// rasterised once per face and pixel size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/text/TextService.h"
+#include "text/FontLibrary.h"
+
+namespace engine::text {
+
+class GlyphAtlas {
+ public:
+  static constexpr int kWidth = 1024;
+  static constexpr int kInitialHeight = 512;
+  static constexpr int kMaxHeight = 4096;
+  static constexpr int kPadding = 1;
+
+  GlyphAtlas();
+
+  // `pixelSize` is a whole number of pixels per em.
+  GlyphImage Get(FontFace& face, int faceNumber, uint32_t glyphId, int pixelSize);
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+ private:
+  struct Shelf {
+    int y, height, used;
+  };
+  bool Allocate(int w, int h, PixelRect& out);
+  void Grow();
+  GlyphImage Rasterise(FontFace& face, uint32_t glyphId, int pixelSize);
+
+  std::shared_ptr<Texture> texture_;
+  std::vector<Shelf> shelves_;
+  int nextShelfY_ = 0;
+  bool full_ = false;
+  std::unordered_map<uint64_t, GlyphImage> cache_;
+};
+
+}  // namespace engine::text

@@ -1,0 +1,53 @@
+#include "engine/text/TextService.h"
+
+#include "engine/Log.h"
+#include "text/FontLibrary.h"
+#include "text/GlyphAtlas.h"
+#include "text/ParagraphLayout.h"
+
+namespace engine::text {
+
+struct TextService::Impl {
+  std::unique_ptr<FontLibrary> fonts;
+  GlyphAtlas atlas;
+};
+
+TextService::TextService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TextService::~TextService() = default;
+
+std::shared_ptr<TextService> TextService::Create(std::vector<std::filesystem::path> fontFolders) {
+  auto impl = std::make_unique<Impl>();
+  impl->fonts = FontLibrary::Create(fontFolders);
+  if (!impl->fonts) return nullptr;
+  return std::shared_ptr<TextService>(new TextService(std::move(impl)));
+}
+
+bool TextService::InstallDefault() {
+  auto service = Create();
+  if (!service) {
+    Log::Warning("text: no fonts found, labels use the fixed-advance measurer");
+    return false;
+  }
+  ui::SetTextShaper(std::move(service));
+  return true;
+}
+
+ui::TextLayout TextService::Layout(const ui::TextLayoutRequest& request) {
+  return LayoutParagraphs(*impl_->fonts, impl_->atlas, request);
+}
+
+GlyphImage TextService::Glyph(uint32_t glyph, float fontSize) {
+  FontFace* face = impl_->fonts->Face(GlyphFace(glyph));
+  if (!face) return {};
+  return impl_->atlas.Get(*face, GlyphFace(glyph), GlyphId(glyph), PixelSizeOf(fontSize));
+}
+
+const std::shared_ptr<Texture>& TextService::atlas() const {
+  return impl_->atlas.texture();
+}
+
+bool TextService::HasFont(std::string_view handle) const {
+  return impl_->fonts->Has(handle);
+}
+
+}  // namespace engine::text

@@ -1,0 +1,111 @@
+// Runs the game's executable on the test scene with an offscreen window (no X server needed),
+// then reads the PNG it wrote and checks pixels where the scene puts things.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestScene.h"
+#include "WindowRunner.h"
+#include "engine/image/ImageCodec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace scene = app::test_scene;
+
+// Runs the executable with these arguments and an offscreen video driver; returns its exit
+// status, or -1 when it did not exit normally.
+int RunGame(const std::vector<std::string>& args) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The GL driver leaks a little from libraries it unloads at exit; the leak checker cannot
+    // tell where from, so leave it to the in-process tests.
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    std::vector<char*> argv;
+    std::string exe = LANERUSH_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lanerush-shot-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+engine::Color At(const engine::Texture& t, engine::Vector2 p) {
+  return t.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+// Pixels inside a panel much brighter than the panel itself: the glyphs drawn on it.
+int InkIn(const engine::Texture& t, const scene::PanelRect& r) {
+  int ink = 0;
+  for (const engine::Color& c : t.GetPixels(static_cast<int>(r.x), static_cast<int>(r.y),
+                                            static_cast<int>(r.width), static_cast<int>(r.height)))
+    if (c.r > 0.7f && c.g > 0.7f && c.b > 0.7f) ++ink;
+  return ink;
+}
+
+TEST_F(ScreenshotTest, TestSceneShowsALitBoxTheSkyAndBothTextLines) {
+  const fs::path png = dir_ / "test-scene.png";
+  int status = RunGame({"--scene", scene::kName, "--screenshot", png.string(), "--frames", "3",
+                        "--data-dir", (dir_ / "data").string()});
+  if (status == app::kExitNoDisplay) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+  ASSERT_EQ(status, 0);
+
+  std::ifstream in(png, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  engine::DecodedImage image = engine::DecodeImage(bytes);
+  ASSERT_TRUE(image.ok) << image.error;
+  const engine::Texture& t = image.texture;
+  ASSERT_EQ(t.width(), 480);
+  ASSERT_EQ(t.height(), 800);
+
+  engine::Color box = At(t, scene::kRedBoxFace);
+  EXPECT_GT(box.r, 0.55f) << "the box's lit face is bright red";
+  EXPECT_LT(box.g, 0.3f);
+  EXPECT_LT(box.b, 0.3f);
+
+  engine::Color sky = At(t, scene::kSky);
+  EXPECT_GT(sky.b, sky.r) << "a blue sky above";
+  EXPECT_GT(sky.b, 0.6f);
+
+  for (const scene::PanelRect* panel : {&scene::kArabicPanel, &scene::kJapanesePanel}) {
+    engine::Color corner = At(t, {panel->x + 2, panel->y + 2});
+    EXPECT_NEAR(corner.r, scene::kPanelColor.r, 0.02f);
+    EXPECT_NEAR(corner.b, scene::kPanelColor.b, 0.02f);
+    // A line of 34-pixel glyphs leaves hundreds of white pixels; an empty panel none.
+    EXPECT_GT(InkIn(t, *panel), 300) << "text on the panel at y " << panel->y;
+  }
+  // The text stays on its panels: the sky between them has no white strokes.
+  EXPECT_EQ(InkIn(t, {40, 662, 400, 16}), 0);
+}
+
+}  // namespace
