@@ -1,0 +1,292 @@
+#include "physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <new>
+#include <typeinfo>
+
+#include "engine/GameObject.h"
+#include "physics/BulletMath.h"
+
+namespace engine::physics {
+
+namespace {
+
+// Smallest half size of a box, so that a flattened object keeps a usable shape.
+constexpr float kMinHalfExtent = 1e-4f;
+constexpr float kMaxMargin = 0.04f;
+
+// Bullet's allocations go through operator new like the rest of the program's, so that
+// allocation counts (the benchmarks') see them too.
+void* AllocateForBullet(size_t size) {
+  return ::operator new(size);
+}
+void FreeForBullet(void* block) {
+  ::operator delete(block);
+}
+void RouteBulletAllocations() {
+  static std::once_flag once;
+  std::call_once(once, [] { btAlignedAllocSetCustom(AllocateForBullet, FreeForBullet); });
+}
+
+// Changes whenever an object or one of its ancestors gets another parent.
+uintptr_t Ancestry(const GameObject& o) {
+  uintptr_t sum = 0;
+  for (const GameObject* p = o.parent(); p; p = p->parent()) sum += reinterpret_cast<uintptr_t>(p);
+  return sum;
+}
+
+bool Near(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+         std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+}  // namespace
+
+int CategoryMask(int category) {
+  constexpr int all = kStaticSolid | kStaticTrigger | kKinematicSolid | kKinematicTrigger |
+                      kDynamicSolid | kDynamicTrigger;
+  switch (category) {
+    case kStaticSolid:
+      return kKinematicTrigger | kDynamicSolid | kDynamicTrigger;
+    case kStaticTrigger:
+      return kKinematicSolid | kKinematicTrigger | kDynamicSolid | kDynamicTrigger;
+    case kKinematicSolid:
+      return kStaticTrigger | kKinematicTrigger | kDynamicSolid | kDynamicTrigger;
+    default:
+      return all;
+  }
+}
+
+WorldBox ColliderBox(const Collider& c) {
+  const Transform& t = c.transform();
+  Vector3 scale = t.lossyScale();
+  Vector3 size = c.localSize();
+  Vector3 half{std::max(std::fabs(size.x * scale.x) * 0.5f, kMinHalfExtent),
+               std::max(std::fabs(size.y * scale.y) * 0.5f, kMinHalfExtent),
+               std::max(std::fabs(size.z * scale.z) * 0.5f, kMinHalfExtent)};
+  return {t.TransformPoint(c.localCenter()), t.rotation(), half};
+}
+
+PhysicsScene::PhysicsScene(World& world) : world_(world) {
+  RouteBulletAllocations();
+  configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_->m_prediction = 1;
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                        solver_.get(), configuration_.get());
+  dynamics_->setGravity(ToBullet(gravity_));
+  // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
+  dynamics_->setForceUpdateAllAabbs(false);
+  touching_.reserve(256);
+  previous_.reserve(256);
+  events_.reserve(128);
+  contacts_.reserve(256);
+}
+
+PhysicsScene::~PhysicsScene() {
+  // Normally empty by now: the world destroys its objects before its modules.
+  for (auto& r : colliders_) {
+    if (r->object) dynamics_->removeCollisionObject(r->object.get());
+    r->collider->record_ = nullptr;
+  }
+  for (auto& b : bodies_) {
+    if (b->body->isInWorld()) dynamics_->removeRigidBody(b->body.get());
+    b->rigidbody->record_ = nullptr;
+  }
+  colliders_.clear();
+  bodies_.clear();
+  dynamics_.reset();
+}
+
+// ---------------------------------------------------------------- colliders
+
+BodyRecord* PhysicsScene::FindBody(const Collider& c, const Rigidbody* ignore) const {
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    for (const auto& comp : o->components()) {
+      if (typeid(*comp) != typeid(Rigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(comp.get());
+      if (rb != ignore && rb->record_) return rb->record_;
+    }
+  }
+  return nullptr;
+}
+
+bool PhysicsScene::RefreshWorldBox(ColliderRecord& r) {
+  WorldBox box = ColliderBox(*r.collider);
+  bool resized = r.shapeDirty || !(box.halfExtents == r.box.halfExtents);
+  r.box = box;
+  r.seenVersion = r.collider->transform().version();
+  r.shapeDirty = false;
+  if (resized) {
+    // The shape is a box of half size 0.5 scaled to the world size; its margin stays inside
+    // the box and shrinks for thin boxes.
+    r.shape->setLocalScaling(ToBullet(box.halfExtents * 2.0f));
+    float smallest = std::min({box.halfExtents.x, box.halfExtents.y, box.halfExtents.z});
+    r.shape->setMargin(std::min(kMaxMargin, smallest * 0.2f));
+  }
+  if (r.body) {
+    const Transform& bt = r.body->rigidbody->transform();
+    Quaternion toBody = Quaternion::Inverse(bt.rotation());
+    r.inBody = ToBullet(toBody * (box.center - bt.position()), toBody * box.rotation);
+  }
+  return resized;
+}
+
+int PhysicsScene::BodyCategory(const BodyRecord& b, bool trigger) const {
+  if (b.rigidbody->isKinematic()) return trigger ? kKinematicTrigger : kKinematicSolid;
+  return trigger ? kDynamicTrigger : kDynamicSolid;
+}
+
+void PhysicsScene::Attach(ColliderRecord& r) {
+  r.ancestry = Ancestry(r.collider->gameObject());
+  RefreshWorldBox(r);
+  bool trigger = r.collider->isTrigger();
+  if (r.body && !trigger) {
+    r.category = BodyCategory(*r.body, false);
+    AddChild(*r.body, r);
+    return;
+  }
+  r.category = r.body ? BodyCategory(*r.body, true) : (trigger ? kStaticTrigger : kStaticSolid);
+  auto o = std::make_unique<btCollisionObject>();
+  o->setCollisionShape(r.shape.get());
+  o->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
+  int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  // A body's trigger is moved with the body by the sync, like a kinematic object.
+  flags |= r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  o->setCollisionFlags(o->getCollisionFlags() | flags);
+  o->setUserPointer(&r);
+  o->setUserIndex(kColliderTag);
+  dynamics_->addCollisionObject(o.get(), r.category, CategoryMask(r.category));
+  // Asleep, static objects are only looked at when something awake comes near, and Bullet
+  // leaves their bounds alone; the sync refreshes those of the ones that moved.
+  o->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  r.object = std::move(o);
+  if (r.body) r.body->triggers.push_back(&r);
+}
+
+void PhysicsScene::Detach(ColliderRecord& r) {
+  if (r.object) {
+    dynamics_->removeCollisionObject(r.object.get());
+    r.object.reset();
+    if (r.body) std::erase(r.body->triggers, &r);
+  } else if (r.body && r.childIndex >= 0) {
+    RemoveChild(*r.body, r);
+  }
+}
+
+void PhysicsScene::AddCollider(Collider& c) {
+  if (c.record_) return;
+  auto record = std::make_unique<ColliderRecord>();
+  ColliderRecord& r = *record;
+  r.collider = &c;
+  r.serial = nextSerial_++;
+  r.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+  c.record_ = &r;
+  colliders_.push_back(std::move(record));
+  r.body = FindBody(c, nullptr);
+  Attach(r);
+  if (r.body && r.body->massDirty) UpdateMass(*r.body);
+}
+
+void PhysicsScene::RemoveCollider(Collider& c) {
+  ColliderRecord* r = c.record_;
+  if (!r) return;
+  BodyRecord* body = r->body;
+  Detach(*r);
+  if (body && body->massDirty) UpdateMass(*body);
+  std::erase_if(previous_, [r](const Pair& p) { return p.a == r || p.b == r; });
+  c.record_ = nullptr;
+  std::erase_if(colliders_, [r](const auto& p) { return p.get() == r; });
+}
+
+void PhysicsScene::ColliderChanged(Collider& c) {
+  ColliderRecord* r = c.record_;
+  if (!r) return;
+  Detach(*r);
+  Attach(*r);
+  if (r->body && r->body->massDirty) UpdateMass(*r->body);
+}
+
+void PhysicsScene::ColliderShapeChanged(Collider& c) {
+  if (c.record_) c.record_->shapeDirty = true;
+}
+
+// ---------------------------------------------------------------- sync and step
+
+void PhysicsScene::SyncCollider(ColliderRecord& r) {
+  if (r.collider->transform().version() == r.seenVersion && !r.shapeDirty) return;
+  // A collider moved under another object may belong to another body now.
+  uintptr_t ancestry = Ancestry(r.collider->gameObject());
+  if (ancestry != r.ancestry) {
+    r.ancestry = ancestry;
+    BodyRecord* nearest = FindBody(*r.collider, nullptr);
+    if (nearest != r.body) {
+      BodyRecord* old = r.body;
+      Detach(r);
+      if (old) old->massDirty = true;
+      r.body = nearest;
+      Attach(r);
+      return;
+    }
+  }
+  btTransform oldInBody = r.inBody;
+  bool resized = RefreshWorldBox(r);
+  if (r.object) {
+    r.object->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
+    dynamics_->updateSingleAabb(r.object.get());
+  } else if (r.body && r.childIndex >= 0 && (resized || !Near(oldInBody, r.inBody))) {
+    BodyRecord& b = *r.body;
+    if (b.compound) {
+      b.compound->updateChildTransform(r.childIndex, r.inBody, true);
+    } else {
+      b.offset = r.inBody;
+      PlaceBody(b, false);
+    }
+    b.massDirty = true;
+    b.aabbStale = true;
+  }
+}
+
+void PhysicsScene::SyncMoved() {
+  for (auto& b : bodies_) SyncBody(*b);
+  for (auto& r : colliders_) SyncCollider(*r);
+  for (auto& b : bodies_)
+    if (b->massDirty) UpdateMass(*b);
+}
+
+void PhysicsScene::Sync() {
+  SyncMoved();
+  for (auto& b : bodies_) RefreshBounds(*b);
+}
+
+void PhysicsScene::RefreshBounds(BodyRecord& b) {
+  if (!b.aabbStale) return;
+  if (b.body->isInWorld()) dynamics_->updateSingleAabb(b.body.get());
+  b.aabbStale = false;
+}
+
+void PhysicsScene::Step(float seconds) {
+  SyncMoved();
+  // Bullet refreshes the bounds of awake bodies itself at the start of the step.
+  for (auto& b : bodies_)
+    if (!b->body->isActive()) RefreshBounds(*b);
+  // One step of exactly `seconds`: the world's frame loop already cuts time into fixed steps.
+  dynamics_->stepSimulation(seconds, 0);
+  for (auto& b : bodies_) b->aabbStale = false;
+  WriteBack();
+  lastStepTime_ = world_.time().fixedTime();
+  GatherPairs();
+  QueueEvents();
+}
+
+float PhysicsScene::StepFraction() const {
+  const Time& t = world_.time();
+  if (t.inFixedStep() || t.fixedDeltaTime() <= 0) return 1.0f;
+  return Mathf::Clamp01(static_cast<float>((t.time() - lastStepTime_) / t.fixedDeltaTime()));
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,173 @@
+// Ray casts, sphere queries and collider bounds.
+#include <cmath>
+
+#include "PhysicsTestScene.h"
+#include "WorldFixture.h"
+
+namespace {
+
+using engine::PhysicsWorld;
+using engine::TriggerQuery;
+using engine::Vector3;
+using physics_test::MakeBody;
+using physics_test::MakeBox;
+
+// Layers of these tests only, so that the names other tests give cannot clash.
+constexpr int kGroundLayer = 24;
+constexpr int kBarrierLayer = 25;
+
+class PhysicsQueries : public testing_support::WorldFixture {
+ protected:
+  PhysicsQueries() {
+    engine::Layers::Define(kGroundLayer, "QueryTestGround");
+    engine::Layers::Define(kBarrierLayer, "QueryTestBarrier");
+    ground = MakeBox(world(), "Ground", {0, 0, 0}, {20, 1, 20});
+    ground->gameObject().SetLayer(kGroundLayer);
+    barrier = MakeBox(world(), "Barrier", {0, 3, 0}, {2, 2, 2});
+    barrier->gameObject().SetLayer(kBarrierLayer);
+    coin = MakeBox(world(), "Coin", {0, 6, 0}, {1, 1, 1});
+    coin->SetTrigger(true);
+  }
+  PhysicsWorld& physics() { return PhysicsWorld::Of(world()); }
+  uint32_t Mask(std::initializer_list<std::string_view> names) {
+    return engine::Layers::GetMask(names);
+  }
+
+  engine::BoxCollider* ground;
+  engine::BoxCollider* barrier;
+  engine::BoxCollider* coin;
+};
+
+struct RayCase {
+  const char* what;
+  uint32_t mask;
+  TriggerQuery triggers;
+  const char* expected;  // null: no hit
+  float distance;
+};
+
+TEST_F(PhysicsQueries, ARayDownHitsTheFirstColliderOnTheLayersAsked) {
+  const uint32_t ground = Mask({"QueryTestGround"});
+  const uint32_t barrierLayer = Mask({"QueryTestBarrier"});
+  const RayCase cases[] = {
+      {"solid things only by default", engine::Layers::kAll, TriggerQuery::Ignore, "Barrier", 6.0f},
+      {"triggers when asked", engine::Layers::kAll, TriggerQuery::Collide, "Coin", 3.5f},
+      {"the ground layer looks through the barrier", ground, TriggerQuery::Ignore, "Ground", 9.5f},
+      {"the barrier layer", barrierLayer, TriggerQuery::Ignore, "Barrier", 6.0f},
+      {"an unknown layer name gives an empty mask", Mask({"NoSuchLayer"}), TriggerQuery::Collide,
+       nullptr, 0},
+  };
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hit = physics().Raycast({0, 10, 0}, Vector3::Down(), PhysicsWorld::kUnlimited, c.mask,
+                                 c.triggers);
+    if (!c.expected) {
+      EXPECT_FALSE(hit);
+      continue;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject()->name(), c.expected);
+    EXPECT_FLOAT_EQ(hit->distance, c.distance);
+    EXPECT_FLOAT_EQ(hit->point.y, 10 - c.distance);
+    EXPECT_FLOAT_EQ(hit->normal.y, 1);
+    EXPECT_EQ(hit->rigidbody(), nullptr);
+  }
+}
+
+TEST_F(PhysicsQueries, RaysRespectTheirLengthAndDoNotSeeTheBoxTheyStartIn) {
+  EXPECT_FALSE(physics().Raycast({0, 10, 0}, Vector3::Down(), 5.9f));
+  EXPECT_TRUE(physics().Raycast({0, 10, 0}, Vector3::Down(), 6.1f));
+  // From inside the barrier, the ground below is the first thing met.
+  auto hit = physics().Raycast({0, 3, 0}, Vector3::Down());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, ground);
+  EXPECT_FLOAT_EQ(hit->distance, 2.5f);
+  // Far beyond the colliders and pointing away: nothing, without a length limit.
+  EXPECT_FALSE(physics().Raycast({0, 1000, 0}, Vector3::Up()));
+  auto far = physics().Raycast({0, 100000, 0}, Vector3::Down());
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->collider, barrier);
+  EXPECT_NEAR(far->point.y, 4.0f, 1e-2f);
+}
+
+TEST_F(PhysicsQueries, ARotatedBoxIsARampForRays) {
+  auto* ramp = MakeBox(world(), "Ramp", {30, 0, 30}, {4, 0.2f, 4});
+  ramp->transform().SetEulerAngles({0, 0, 30});
+  auto hit = physics().Raycast({30, 5, 30}, Vector3::Down());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, ramp);
+  EXPECT_NEAR(hit->normal.y, std::cos(30 * engine::Mathf::Deg2Rad), 1e-5f);
+  EXPECT_NEAR(hit->normal.x, -std::sin(30 * engine::Mathf::Deg2Rad), 1e-5f);
+  EXPECT_NEAR(hit->point.y, 0.1f / std::cos(30 * engine::Mathf::Deg2Rad), 1e-4f);
+}
+
+TEST_F(PhysicsQueries, SphereQueriesListCollidersInOrderAndHonourMasksAndTriggers) {
+  auto names = [](const std::vector<engine::Collider*>& found) {
+    std::vector<std::string> out;
+    for (engine::Collider* c : found) out.push_back(c->gameObject().name());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(physics().OverlapSphere({0, 4, 0}, 2.0f)), (Names{"Barrier", "Coin"}));
+  EXPECT_EQ(
+      names(physics().OverlapSphere({0, 4, 0}, 2.0f, engine::Layers::kAll, TriggerQuery::Ignore)),
+      (Names{"Barrier"}));
+  EXPECT_EQ(names(physics().OverlapSphere({0, 4, 0}, 20.0f, Mask({"QueryTestBarrier"}))),
+            (Names{"Barrier"}));
+  EXPECT_EQ(names(physics().OverlapSphere({0, 4, 0}, 20.0f)), (Names{"Ground", "Barrier", "Coin"}));
+  // A corner just out of reach: the sphere must touch the box, not its bounding box.
+  auto* diamond = MakeBox(world(), "Diamond", {20, 0, 0}, {2, 2, 2});
+  diamond->transform().SetEulerAngles({0, 0, 45});
+  EXPECT_TRUE(physics().OverlapSphere({21.3f, 1.3f, 0}, 0.3f).empty());
+  EXPECT_EQ(names(physics().OverlapSphere({20.9f, 0.9f, 0}, 0.3f)), (Names{"Diamond"}));
+}
+
+TEST_F(PhysicsQueries, ADeactivatedColliderIsInvisibleToRaysAndSpheresUntilActiveAgain) {
+  barrier->gameObject().SetActive(false);
+  auto hit = physics().Raycast({0, 10, 0}, Vector3::Down());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, ground);
+  EXPECT_TRUE(physics().OverlapSphere({0, 3, 0}, 0.5f).empty());
+
+  barrier->SetEnabled(true);
+  barrier->gameObject().SetActive(true);
+  EXPECT_EQ(physics().Raycast({0, 10, 0}, Vector3::Down())->collider, barrier);
+  barrier->SetEnabled(false);
+  EXPECT_EQ(physics().Raycast({0, 10, 0}, Vector3::Down())->collider, ground);
+  EXPECT_TRUE(physics().OverlapSphere({0, 3, 0}, 0.5f).empty());
+}
+
+TEST_F(PhysicsQueries, QueriesSeeTransformsMovedSinceTheLastStep) {
+  barrier->transform().SetPosition({8, 3, 0});
+  EXPECT_EQ(physics().Raycast({0, 10, 0}, Vector3::Down())->collider, ground);
+  EXPECT_EQ(physics().Raycast({8, 10, 0}, Vector3::Down())->collider, barrier);
+  // A collider scaled through its object: a roll halves its height.
+  barrier->transform().SetLocalScale({1, 0.5f, 1});
+  EXPECT_FLOAT_EQ(physics().Raycast({8, 10, 0}, Vector3::Down())->distance, 6.5f);
+}
+
+TEST_F(PhysicsQueries, BoundsFollowPositionRotationScaleAndCentre) {
+  auto* box = MakeBox(world(), "Box", {1, 2, 3}, {2, 1, 1});
+  box->SetCenter({0, 0.5f, 0});
+  box->transform().SetLocalScale({1, 2, 1});
+  engine::Bounds b = box->bounds();
+  EXPECT_FLOAT_EQ(b.center.y, 3.0f);
+  EXPECT_FLOAT_EQ(b.extents.x, 1.0f);
+  EXPECT_FLOAT_EQ(b.extents.y, 1.0f);
+  EXPECT_TRUE(b.Contains({1.5f, 3.9f, 3.2f}));
+  EXPECT_FALSE(b.Contains({1.5f, 4.1f, 3.2f}));
+  box->transform().SetEulerAngles({0, 90, 0});
+  b = box->bounds();
+  EXPECT_NEAR(b.extents.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(b.extents.z, 1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsQueries, HitsOnABodyNameTheBodyAndItsChildCollider) {
+  engine::Rigidbody* body = MakeBody(world(), "Crate", {10, 3, 0}, {1, 1, 1}, true);
+  auto hit = physics().Raycast({10, 10, 0}, Vector3::Down());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rigidbody(), body);
+  EXPECT_FLOAT_EQ(hit->distance, 6.5f);
+}
+
+}  // namespace
