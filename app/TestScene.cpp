@@ -106,8 +106,27 @@ void Register(World& world) {
     Mesh(w, "Lamp", MeshKind::Sphere, {0, 4, 30}, {1, 1, 1}, Color(1.0f, 0.95f, 0.6f),
          ShaderKind::Unlit);
 
+    GameObject* live = w.CreateObject("LiveCamera");
+    live->transform().SetPosition({0, 30, 8});
+    live->transform().SetEulerAngles({90, 0, 0});
+    auto* liveCamera = live->AddComponent<Camera>();
+    liveCamera->SetClearFlags(CameraClear::SolidColor);
+    liveCamera->SetBackgroundColor(Color(0.1f, 0.1f, 0.1f));
+    auto picture = std::make_shared<Texture>(static_cast<int>(kLivePicture.width),
+                                             static_cast<int>(kLivePicture.height));
+    liveCamera->SetTargetTexture(picture);
+
     GameObject* canvas = w.CreateObject("Canvas");
     ui::AddWidget<ui::Canvas>(*canvas);
+    GameObject* frame = w.CreateObject("LivePicture", canvas);
+    auto* raw = ui::AddWidget<ui::RawImage>(*frame);
+    raw->SetTexture(picture);
+    raw->SetRaycastTarget(false);
+    auto* frameRect = frame->GetComponent<ui::RectTransform>();
+    frameRect->SetAnchors({0, 0}, {0, 0});
+    frameRect->SetPivot({0, 0});
+    frameRect->SetSizeDelta({kLivePicture.width, kLivePicture.height});
+    frameRect->SetAnchoredPosition({kLivePicture.x, kLivePicture.y});
     // "Hello, world" in Arabic (read right to left, letters joined) and in Japanese.
     TextLine(w, *canvas, "ArabicLine", kArabicPanel, "مرحبا بالعالم", "NotoSansArabic");
     TextLine(w, *canvas, "JapaneseLine", kJapanesePanel, "こんにちは世界", "NotoSansCJK");

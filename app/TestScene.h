@@ -24,6 +24,9 @@ struct PanelRect {
 inline constexpr PanelRect kArabicPanel{40, 680, 400, 70};
 inline constexpr PanelRect kJapanesePanel{40, 590, 400, 70};
 inline constexpr engine::Color kPanelColor{0.08f, 0.10f, 0.16f, 1};
+// A second camera looks down on the scene from above into a small texture, shown here (as the
+// online race shows its live picture).
+inline constexpr PanelRect kLivePicture{364, 16, 100, 150};
 
 void Register(engine::World& world);
 

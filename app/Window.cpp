@@ -1,10 +1,30 @@
 #include "Window.h"
 
 #include <epoxy/gl.h>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace app {
 
+namespace {
+// Mesa's software renderer starts one drawing thread per CPU of the machine, even when the
+// process may only run on a few of them; the extra threads then just take turns with the game.
+// Tell it how many CPUs we really have (a value set by the user wins).
+void FitSoftwareRendererThreads() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  int allowed = CPU_COUNT(&set);
+  if (allowed > 0 && static_cast<unsigned>(allowed) < std::thread::hardware_concurrency())
+    setenv("LP_NUM_THREADS", std::to_string(allowed).c_str(), 0);
+}
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
+  FitSoftwareRendererThreads();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

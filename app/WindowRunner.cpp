@@ -9,7 +9,9 @@
 #include "InputMapper.h"
 #include "TestScene.h"
 #include "Window.h"
+#include "audio/AudioOutput.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/text/TextService.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
@@ -76,6 +78,12 @@ int RunWindow(const Options& options) {
   world.LoadScene(scene);
 
   const bool screenshot = !options.screenshot.empty();
+  // A screenshot run is silent: it steps fixed frames, faster or slower than the speakers.
+  AudioOutput audio;
+  if (!screenshot)
+    audio.Open([&world](std::span<float> out, int frames, int rate) {
+      engine::AudioMixer::Of(world).Mix(out.data(), frames, rate);
+    });
   const int lastFrame = options.frames;  // 0: until the window closes (not for screenshots)
   FramePacer pacer;
   pacer.Tick();
@@ -95,6 +103,7 @@ int RunWindow(const Options& options) {
     // Screenshots step fixed frames, so the same command gives the same picture.
     world.Step(screenshot ? options.frameSeconds : elapsed);
     window->SetVSync(options.vsync || world.time().vSyncCount() > 0);
+    audio.Pump();
 
     int dw, dh;
     window->DrawableSize(dw, dh);

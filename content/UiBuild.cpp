@@ -19,7 +19,7 @@ engine::ui::RectTransform* Layout(GameObject* o, const Place& p) {
 GameObject* Canvas(engine::World& w, const std::string& name, int sortingOrder,
                    GameObject* parent) {
   GameObject* o = w.CreateObject(name, parent);
-  auto* canvas = o->AddComponent<engine::ui::Canvas>();
+  auto* canvas = engine::ui::AddWidget<engine::ui::Canvas>(*o);
   canvas->SetReferenceResolution({480, 800});
   canvas->SetSortingOrder(sortingOrder);
   return o;

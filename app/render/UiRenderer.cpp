@@ -56,7 +56,7 @@ void UiRenderer::Emit(const UiDrawItem& item, Vector2 p, Vector2 uv, engine::Col
 }
 
 void UiRenderer::AddGraphic(const UiDrawItem& item) {
-  const engine::ui::UiMesh& mesh = item.graphic->mesh();
+  const engine::ui::UiMesh& mesh = item.graphic->MeshFor(item.rect);
   if (mesh.indices.empty()) return;
   Push(item.graphic->mainTexture(), false, item);
   for (uint32_t i : mesh.indices) {
@@ -68,7 +68,7 @@ void UiRenderer::AddGraphic(const UiDrawItem& item) {
 
 void UiRenderer::AddText(const UiDrawItem& item, engine::ui::Text& text,
                          engine::text::TextService& service) {
-  const engine::ui::UiMesh& mesh = text.mesh();
+  const engine::ui::UiMesh& mesh = text.MeshFor(item.rect);
   const engine::ui::TextLayout& layout = text.layout();
   const std::vector<uint32_t>& quads = text.glyphQuads();
   if (mesh.vertices.size() != quads.size() * 4) {

@@ -106,6 +106,14 @@ TEST_F(ScreenshotTest, TestSceneShowsALitBoxTheSkyAndBothTextLines) {
   }
   // The text stays on its panels: the sky between them has no white strokes.
   EXPECT_EQ(InkIn(t, {40, 662, 400, 16}), 0);
+
+  // The second camera's picture: the road seen from above in the middle, its dark background
+  // at the sides.
+  const scene::PanelRect& live = scene::kLivePicture;
+  engine::Color road = At(t, {live.x + live.width / 2, live.y + live.height / 3});
+  engine::Color side = At(t, {live.x + 3, live.y + live.height / 3});
+  EXPECT_GT(road.g, 0.3f);
+  EXPECT_LT(side.g, 0.15f);
 }
 
 }  // namespace
