@@ -2,6 +2,8 @@
 #include "Modules.h"
 #include "PageHighScore.h"
 #include "PageMainGame.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hero/EnemyController.h"
@@ -152,11 +154,14 @@ bool Modules::HandleReborn() {
   return true;
 }
 
-// Objects of the colliders within the sphere, in the physics' stable order.
-std::vector<GameObject*> OverlapSphere(engine::Vector3 centre, float radius);
-
 void Modules::ClearAroundHero(engine::Vector3 centre, float radius) {
-  for (GameObject* o : OverlapSphere(centre, radius)) {
+  // One query in the physics' stable order; triggers count, since pickups are triggers.
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*engine::World::Current());
+  std::vector<engine::Handle> found;
+  for (engine::Collider* c : physics.OverlapSphere(centre, radius)) found.push_back(c->gameObject().handle());
+  for (engine::Handle h : found) {
+    auto* o = static_cast<GameObject*>(engine::Object::Resolve(h));
+    if (!o) continue;
     if (auto* barrier = o->GetComponent<BarrierInformation>();
         barrier && barrier->parentBarrier && !barrier->neverDestroy) {
       if (auto* group = barrier->parentBarrier->GetComponent<BarrierController>())

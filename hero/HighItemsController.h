@@ -7,4 +7,6 @@ class HighItemsController : public engine::Script<HighItemsController> {
  public:
   // Hides every high pickup (not built yet: does nothing).
   void ResetAllItems() {}
+  // The sparkle on a coin that comes into view (not built yet: plays nothing).
+  void PlayEffectCoin(engine::GameObject* /*parent*/) {}
 };

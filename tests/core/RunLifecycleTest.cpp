@@ -3,8 +3,11 @@
 #include "GameFixture.h"
 #include "core/Modules.h"
 #include "core/PageHighScore.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "hero/HeroController.h"
+#include "hero/ItemInformation.h"
+#include "track/BarrierController.h"
 #include "online/PageAchievement.h"
 #include "pages/PageOpenMysteryBox.h"
 
@@ -67,6 +70,47 @@ TEST_F(RunLifecycle, AReviveClearsPowerUpsAndTheHeroRunsAgain) {
   EXPECT_FALSE(Modules::useMagnet || Modules::useRocket);
   EXPECT_EQ(Modules::speedAddMoreUse, 1.0f);
   EXPECT_EQ(controller->statusHero, StatusHero::run);
+}
+
+TEST_F(RunLifecycle, AReviveClearsTheAreaButKeepsTheTrackMarkers) {
+  GameObject* hero = world().CreateObject("Hero");
+  hero->AddComponent<HeroController>();
+  Modules::mainCharacter = hero;
+  Modules::totalKey = 1;
+  auto box = [&](const std::string& name, engine::Vector3 at, bool trigger) {
+    GameObject* o = world().CreateObject(name);
+    o->transform().SetPosition(at);
+    auto* c = o->AddComponent<engine::BoxCollider>();
+    c->SetSize({1, 1, 1});
+    c->SetTrigger(trigger);
+    return o;
+  };
+  auto item = [&](const std::string& name, TypeItems kind, engine::Vector3 at) {
+    GameObject* o = box(name, at, true);
+    o->AddComponent<ItemInformation>()->typeItem = kind;
+    return o;
+  };
+  GameObject* group = world().CreateObject("BarrierGroup");
+  group->AddComponent<BarrierController>();
+  GameObject* barrier = box("Barrier", {0, 0, 20}, false);
+  barrier->AddComponent<BarrierInformation>()->parentBarrier = group;
+  GameObject* keptGroup = world().CreateObject("KeptGroup");
+  GameObject* kept = box("Kept", {5, 0, 30}, false);
+  auto* keptInfo = kept->AddComponent<BarrierInformation>();
+  keptInfo->parentBarrier = keptGroup;
+  keptInfo->neverDestroy = true;
+  GameObject* coin = item("Coin", TypeItems::coin, {-5, 1, 10});
+  GameObject* gate = item("Gate", TypeItems::nextGate, {0, 0, 40});
+  GameObject* tunnel = item("Tunnel", TypeItems::startTunner, {0, 0, 45});
+  GameObject* farCoin = item("FarCoin", TypeItems::coin, {0, 0, 200});  // beyond 100 x 0.78
+
+  ASSERT_TRUE(Modules::HandleReborn());
+  EXPECT_FALSE(group->activeSelf());
+  EXPECT_TRUE(keptGroup->activeSelf());
+  EXPECT_FALSE(coin->activeSelf());
+  EXPECT_TRUE(gate->activeSelf());
+  EXPECT_TRUE(tunnel->activeSelf());
+  EXPECT_TRUE(farCoin->activeSelf());
 }
 
 TEST_F(RunLifecycle, GameOverGoesToTheRightPage) {

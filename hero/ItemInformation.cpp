@@ -1,0 +1,124 @@
+#include "ItemInformation.h"
+
+#include "HighItemsController.h"
+#include "core/Modules.h"
+#include "pages/MissionRecords.h"
+#include "track/StartTrackObject.h"
+
+namespace {
+bool Flying() {
+  return Modules::useRocket || Modules::useCable;
+}
+
+void SetChildrenActive(engine::GameObject& o, bool active) {
+  for (size_t i = 0; i < o.childCount(); ++i) o.GetChild(i)->SetActive(active);
+}
+}  // namespace
+
+bool ItemInformation::AllowedNow() const {
+  // The tutorial track carries no pickups.
+  if (Modules::gameGuide == "YES") return false;
+  const bool clearOfStart = transform().position().z > Modules::rangeTakeOff;
+  switch (Modules::statusGame) {
+    case StatusGame::play:
+      break;
+    case StatusGame::menu:
+    case StatusGame::start:
+    case StatusGame::flyScene:
+      if (!clearOfStart) return false;
+      break;
+    case StatusGame::bonusEffect:
+      if (!Modules::useBonus && !clearOfStart) return false;
+      break;
+    default:
+      return false;
+  }
+  if (Flying() && !heightItem) return false;
+  if (typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) return false;
+  if (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty()) return false;
+  return true;
+}
+
+void ItemInformation::CallStart() {
+  if (!AllowedNow()) {
+    gameObject().SetActive(false);
+    return;
+  }
+  if (world().random().Range(0, 100) >= percentShow) {
+    if (objectOther) StartTrackObject(*objectOther);
+    gameObject().SetActive(false);
+    return;
+  }
+  if (typeItem == TypeItems::coin || heightItem) {
+    SetChildrenActive(gameObject(), false);
+    checkShowItems = true;
+  } else if (typeItem == TypeItems::challenge || typeItem == TypeItems::missions) {
+    if (!MakeToken()) {
+      gameObject().SetActive(false);
+      return;
+    }
+  }
+  startNow = true;
+}
+
+bool ItemInformation::MakeToken() {
+  engine::GameObject* model = nullptr;
+  if (typeItem == TypeItems::challenge) {
+    // The next letter the word still needs.
+    const size_t collected = Modules::listTextColect.size();
+    if (collected >= Modules::listTextRequire.size() || !Modules::listChallenge) return false;
+    valueText = Modules::listTextRequire[collected];
+    indexText = static_cast<int>(collected);
+    for (const ListChallengeClass& letter : *Modules::listChallenge)
+      if (letter.value == valueText) {
+        model = letter.model.get();
+        break;
+      }
+  } else {
+    const int kind = Modules::indexItemMissions;
+    if (!Modules::listMissions || kind < 0 ||
+        kind >= static_cast<int>(Modules::listMissions->size()))
+      return false;
+    model = (*Modules::listMissions)[static_cast<size_t>(kind)].model.get();
+  }
+  if (!model) return false;
+  if (meshShow) world().Destroy(meshShow.get());
+  engine::GameObject* copy = world().Instantiate(*model, &gameObject());
+  copy->transform().SetLocalPosition({0, 0, 0});
+  meshShow = copy;
+  return true;
+}
+
+void ItemInformation::ResetItem() {
+  startNow = false;
+  if (meshShow) meshShow->transform().SetRotation(engine::Quaternion::Identity());
+}
+
+void ItemInformation::FixedUpdate() {
+  if (!startNow) return;
+  if (engine::GameObject* mesh = meshShow.get(); mesh && mesh->activeInHierarchy())
+    mesh->transform().Rotate({0, speedRotate * world().time().fixedDeltaTime(), 0});
+  if (Modules::statusGame == StatusGame::play &&
+      transform().position().z <= -Modules::rangeHireBack) {
+    gameObject().SetActive(false);
+    return;
+  }
+  if (typeItem == TypeItems::coin || heightItem) UpdateShowItems();
+}
+
+void ItemInformation::UpdateShowItems() {
+  // The magnet pulls only coins already in view, so a coin being pulled never waits here.
+  if (!checkShowItems) return;
+  const bool jumper = Modules::useJumper;
+  if (heightItem ? !(jumper || Flying()) : Flying()) return;
+  const float z = transform().position().z;
+  // The hero stays at z = 0; his own z is used when he is there to ask.
+  const float heroZ =
+      Modules::mainCharacter ? Modules::mainCharacter->transform().position().z : 0.0f;
+  if (z > Modules::rangeShowCoin || z <= heroZ) return;
+  if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && Modules::poolOthers)
+    if (auto* high = Modules::poolOthers->GetComponent<HighItemsController>())
+      high->PlayEffectCoin(&gameObject());
+  SetChildrenActive(gameObject(), true);
+  checkShowItems = false;
+}

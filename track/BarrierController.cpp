@@ -1,0 +1,69 @@
+#include "BarrierController.h"
+
+#include <cmath>
+
+#include "StartTrackObject.h"
+
+bool BarrierController::AllowedNow() const {
+  if (Modules::gameGuide == "YES") return false;
+  const float nearEnd = transform().position().z - lengthBarrier * 0.5f;
+  // The start area stays clear while the hero stands in the menu or takes off.
+  const bool clearOfStart = nearEnd > Modules::rangeTakeOff;
+  switch (Modules::statusGame) {
+    case StatusGame::play:
+      break;
+    case StatusGame::menu:
+    case StatusGame::start:
+    case StatusGame::flyScene:
+      if (!clearOfStart) return false;
+      break;
+    case StatusGame::bonusEffect:
+      if (!Modules::useBonus && !clearOfStart) return false;
+      break;
+    default:
+      return false;
+  }
+  // Only long barriers stay while the hero flies over the track.
+  if ((Modules::useRocket || Modules::useCable) && lengthBarrier <= 3.0f) return false;
+  return true;
+}
+
+void BarrierController::CallStart() {
+  if (!AllowedNow()) {
+    gameObject().SetActive(false);
+    return;
+  }
+  if (world().random().Range(0, 100) < percentShow) {
+    if (listLights) listLights->SetActive(false);
+    statusPlay = false;
+    startNow = true;
+    return;
+  }
+  if (objectOther) StartTrackObject(*objectOther);
+  gameObject().SetActive(false);
+}
+
+void BarrierController::FixedUpdate() {
+  if (!startNow || Modules::statusGame != StatusGame::play) return;
+  engine::Transform& t = transform();
+  engine::Vector3 p = t.position();
+  const float nearEnd = p.z - lengthBarrier * 0.5f;
+  if (nearEnd <= Modules::rangeRunObj && speedMove != 0) {
+    p.z += speedMove * Modules::speedGame;
+    t.SetPosition(p);
+  }
+  if (nearEnd <= -lengthBarrier - Modules::rangeHireBack - farMoreHide) {
+    gameObject().SetActive(false);
+    return;
+  }
+  if (statusPlay || p.z > distancePlay) return;
+  // Decided once per pass, for the lane the hero is in at this moment.
+  statusPlay = true;
+  engine::GameObject* hero = Modules::mainCharacter.get();
+  if (!hero) return;
+  const engine::Vector3 h = hero->transform().position();
+  if (std::fabs(h.y - p.y) >= 7.0f || std::fabs(h.x - p.x) >= 5.0f) return;
+  if (world().random().Range(0, 100) >= percentPlay) return;
+  if (audioHorn) Modules::PlayAudioClipFree(audioHorn, false);
+  if (listLights) listLights->SetActive(true);
+}
