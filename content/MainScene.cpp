@@ -3,6 +3,7 @@
 // shared objects, the light, the fog and the frame-rate label.
 #include "Palette.h"
 #include "Scenes.h"
+#include "Sounds.h"
 #include "UiBuild.h"
 #include "core/DebugController.h"
 #include "core/ListResourcesGame.h"
@@ -60,6 +61,7 @@ void BuildMainScene(engine::World& w) {
                            "NotoSans",      "NotoSans",      "NotoSansArabic", "NotoSansCJK",
                            "NotoSansCJKkr", "NotoSansCJKsc", "NotoSans"};
   assets->listFontLangB = assets->listFontLangA;
+  InstallSounds(*assets, *resources);
 
   engine::RenderSettings& look = engine::RenderSettings::Of(w);
   look.fog = true;

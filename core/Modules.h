@@ -5,6 +5,7 @@
 // it has before anything runs (the start of the program, and every test).
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,7 +35,8 @@ struct FloatPair {
 
 using ObjectRef = engine::Ref<engine::GameObject>;
 using TextRef = engine::Ref<engine::ui::Text>;
-using ClipRef = const engine::AudioClip*;
+// Sound clips are shared: the resource list, the game state and the sources playing them.
+using ClipRef = std::shared_ptr<const engine::AudioClip>;
 
 class Modules {
  public:

@@ -1,7 +1,12 @@
 // The game's scenes end to end: the loading scene builds the pool behind its bar, then the main
 // scene comes with the profile loaded and its page roots in place.
+#include <set>
+#include <string>
+
 #include "GameFixture.h"
 #include "content/Scenes.h"
+#include "content/Sounds.h"
+#include "engine/audio/AudioClip.h"
 #include "core/Modules.h"
 #include "engine/ui/Image.h"
 #include "track/CreatePoolTerrains.h"
@@ -51,6 +56,26 @@ TEST_F(GameFixture, TheLoadingSceneFillsItsBarThenOpensTheMainScene) {
   }
   EXPECT_EQ(Modules::listResources.get(), world().Find("ListResources"));
   EXPECT_EQ(world().time().targetFrameRate(), 60);
+
+  // Every sound the game plays has a clip of its own, and the one-shot pool is filled.
+  std::set<std::string> names;
+  for (const ClipRef& clip :
+       {Modules::audioBackgrond,   Modules::audioRoadBonus,   Modules::audioButton,
+        Modules::audioTapPlay,     Modules::audioOpenBox,     Modules::audioSwipeMove,
+        Modules::audioSwipeUp,     Modules::audioSwipeDown,   Modules::audioUpSkis,
+        Modules::audioCollider,    Modules::audioSurprise,    Modules::audioShowMessage,
+        Modules::audioRocket,      Modules::audioCable,       Modules::audioTrapoline,
+        Modules::audioBrokenGlass, Modules::audioParReborn,   Modules::audioParColSkis,
+        Modules::audioBonusText,   Modules::audioEatBonusBox, Modules::audioPoStart,
+        Modules::audioPoNear,      Modules::audioPoFar}) {
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->length(), 0.03f) << clip->name();
+    names.insert(clip->name());
+  }
+  EXPECT_EQ(names.size(), 23u);
+  EXPECT_GT(Modules::audioBackgrond->length(), 5.0f);  // music, not an effect
+  ASSERT_NE(Modules::audioSource, nullptr);
+  EXPECT_EQ(static_cast<int>(Modules::audioSource->size()), content::kAudioPoolSize);
   EXPECT_TRUE(problems().empty()) << problems().front();
 }
 
