@@ -66,7 +66,7 @@ ClipRef Music(const char* name, const std::vector<int>& bass, const std::vector<
 struct Clips {
   ClipRef background, roadBonus, button, tapPlay, openBox, swipeMove, swipeUp, swipeDown, upSkis,
       collider, surprise, showMessage, rocket, cable, trampoline, brokenGlass, parReborn,
-      parColSkis, bonusText, eatBonusBox, poStart, poNear, poFar;
+      parColSkis, bonusText, eatBonusBox, poStart, poNear, poFar, colliderDie;
 };
 
 ClipRef Siren(const char* name, int cycles, float volume) {
@@ -126,6 +126,12 @@ Clips MakeClips() {
   c.poStart = Siren("audioPoStart", 3, 0.3f);
   c.poNear = Siren("audioPoNear", 2, 0.35f);
   c.poFar = Siren("audioPoFar", 2, 0.15f);
+  // The crash: a heavy thud under a falling whine.
+  c.colliderDie =
+      SoundSynth::Sequence("audioColliderDie",
+                           {{0, Noisy(Tone(Waveform::Square, 120, 40, 0.35f, 0.7f), 0.6f, 18)},
+                            {0.05f, Tone(Waveform::Saw, 600, 150, 0.6f, 0.3f)}},
+                           0.7f);
   return c;
 }
 
@@ -156,6 +162,7 @@ void InstallSounds(ListResourcesGame& assets, engine::GameObject& poolParent) {
   assets.audioPoStart = clips.poStart;
   assets.audioPoNear = clips.poNear;
   assets.audioPoFar = clips.poFar;
+  assets.audioColliderDie = clips.colliderDie;
 
   engine::GameObject* pool = poolParent.world().CreateObject("AudioPool", &poolParent);
   for (int i = 0; i < kAudioPoolSize; ++i) {

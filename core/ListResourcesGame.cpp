@@ -38,6 +38,7 @@ void ListResourcesGame::Start() {
   Modules::audioPoStart = audioPoStart;
   Modules::audioPoNear = audioPoNear;
   Modules::audioPoFar = audioPoFar;
+  Modules::audioColliderDie = audioColliderDie;
 
   if (textWaitAMoment) {
     textWaitAMoment->SetFont(AllLanguages::FontB());

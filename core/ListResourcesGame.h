@@ -30,7 +30,7 @@ class ListResourcesGame : public engine::Script<ListResourcesGame> {
           audioRocket = nullptr, audioCable = nullptr, audioTrapoline = nullptr,
           audioBrokenGlass = nullptr, audioParReborn = nullptr, audioParColSkis = nullptr,
           audioBonusText = nullptr, audioEatBonusBox = nullptr, audioPoStart = nullptr,
-          audioPoNear = nullptr, audioPoFar = nullptr;
+          audioPoNear = nullptr, audioPoFar = nullptr, audioColliderDie = nullptr;
 
   engine::Ref<engine::ui::Text> textWaitAMoment;
 

@@ -204,7 +204,8 @@ class Modules {
   static ClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox,
       audioSwipeMove, audioSwipeUp, audioSwipeDown, audioUpSkis, audioCollider, audioSurprise,
       audioShowMessage, audioRocket, audioCable, audioTrapoline, audioBrokenGlass, audioParReborn,
-      audioParColSkis, audioBonusText, audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar;
+      audioParColSkis, audioBonusText, audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar,
+      audioColliderDie;
 
   // Coin pitch chain.
   static float maxPitchCoin, minPitchCoin, pitchCoin, numChangePith, oldTime, oldTimePlayCoin;

@@ -217,6 +217,7 @@ ClipRef Modules::audioEatBonusBox{};
 ClipRef Modules::audioPoStart{};
 ClipRef Modules::audioPoNear{};
 ClipRef Modules::audioPoFar{};
+ClipRef Modules::audioColliderDie{};
 float Modules::maxPitchCoin{};
 float Modules::minPitchCoin{};
 float Modules::pitchCoin{};
@@ -446,6 +447,7 @@ void AssignInitialValues() {
   M::audioPoStart = nullptr;
   M::audioPoNear = nullptr;
   M::audioPoFar = nullptr;
+  M::audioColliderDie = nullptr;
   M::maxPitchCoin = 0.95f;
   M::minPitchCoin = 0.75f;
   M::pitchCoin = 0.95f;

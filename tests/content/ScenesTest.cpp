@@ -6,8 +6,8 @@
 #include "GameFixture.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
-#include "engine/audio/AudioClip.h"
 #include "core/Modules.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Image.h"
 #include "track/CreatePoolTerrains.h"
 
@@ -67,12 +67,12 @@ TEST_F(GameFixture, TheLoadingSceneFillsItsBarThenOpensTheMainScene) {
         Modules::audioRocket,      Modules::audioCable,       Modules::audioTrapoline,
         Modules::audioBrokenGlass, Modules::audioParReborn,   Modules::audioParColSkis,
         Modules::audioBonusText,   Modules::audioEatBonusBox, Modules::audioPoStart,
-        Modules::audioPoNear,      Modules::audioPoFar}) {
+        Modules::audioPoNear,      Modules::audioPoFar,       Modules::audioColliderDie}) {
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(clip->length(), 0.03f) << clip->name();
     names.insert(clip->name());
   }
-  EXPECT_EQ(names.size(), 23u);
+  EXPECT_EQ(names.size(), 24u);
   EXPECT_GT(Modules::audioBackgrond->length(), 5.0f);  // music, not an effect
   ASSERT_NE(Modules::audioSource, nullptr);
   EXPECT_EQ(static_cast<int>(Modules::audioSource->size()), content::kAudioPoolSize);
