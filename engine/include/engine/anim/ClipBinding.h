@@ -1,0 +1,50 @@
+// The targets of one clip's tracks under one animated object, looked up once by path and then
+// kept by handle, so steady playback neither searches the tree nor allocates. A target that was
+// destroyed is skipped; one that was missing is looked up again after Invalidate() (the players
+// do that each time a clip or state starts, which also follows changes of the hierarchy).
+//
+// The players use it; code that wants a pose without a player (a preview, a test) can too:
+//   engine::ClipBinding binding;
+//   binding.Apply(*clip, *hero, 0.25f);   // the pose 0.25 s into the clip
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/anim/AnimationClip.h"
+
+namespace engine {
+
+class GameObject;
+
+class ClipBinding {
+ public:
+  // Looks the targets up again at the next Apply.
+  void Invalidate() { bound_ = false; }
+  // Writes the clip's pose at `seconds` onto `root`'s subtree, binding first when this is a new
+  // clip or root or after Invalidate(). Objects switched on or off by "active" tracks are
+  // written last.
+  void Apply(const AnimationClip& clip, GameObject& root, float seconds);
+  // Number of tracks whose target was found at the last binding.
+  int boundTrackCount() const { return boundTracks_; }
+
+ private:
+  struct Target {
+    Handle object;
+    Handle graphic;                           // ui::Graphic on the object, for colour tracks
+    Handle image;                             // ui::Image on the object, for fill tracks
+    uint32_t channels = 0;                    // bit per AnimatedProperty animated on this target
+    uint32_t firstTrack = 0, trackCount = 0;  // range in trackOrder_
+  };
+  void Bind(const AnimationClip& clip, GameObject& root);
+
+  std::vector<Target> targets_;
+  std::vector<uint32_t> trackOrder_;  // track indices grouped by target
+  const AnimationClip* clip_ = nullptr;
+  Handle root_;
+  int boundTracks_ = 0;
+  bool bound_ = false;
+};
+
+}  // namespace engine
