@@ -117,7 +117,6 @@ class Animation : public Script<Animation> {
   int playing_ = -1;         // index in states_
   uint64_t playSerial_ = 0;  // changes with every Play and Stop; events check it
   bool startedOnce_ = false;
-  bool registered_ = false;
 };
 
 }  // namespace engine

@@ -64,30 +64,32 @@ class Animator : public Script<Animator> {
  private:
   // Indices into the controller, built when the controller changes.
   struct Compiled {
-    const AnimatorController* source = nullptr;
-    std::vector<int> transitionFrom;             // state index, -1 for any state
-    std::vector<int> transitionTo;               // state index
-    std::vector<int> transitionTrigger;          // index in triggerNames, -1 for none
-    std::vector<std::string_view> triggerNames;  // views into the controller
+    std::vector<int> transitionFrom;     // state index, -1 for any state
+    std::vector<int> transitionTo;       // state index
+    std::vector<int> transitionTrigger;  // index in triggerNames, -1 for none
+    std::vector<std::string> triggerNames;
     int defaultState = -1;
   };
-  bool Ready() const;  // compiles when needed; false without a usable controller
+  // Follows a replaced controller and enters the default state when there is none; false
+  // without a usable controller. The const accessors call it too: the first question about an
+  // animator that has not run yet is answered for its default state.
+  bool Sync();
+  void Compile();
   int TriggerIndex(std::string_view trigger) const;
   void Enter(int state);
-  void EnsureState();
   bool TryTransitions();
+  bool ReachedExitTime(float exitTime) const;
 
   // Kept by value so `controller` being replaced while a frame runs cannot free it.
-  mutable std::shared_ptr<const AnimatorController> running_;
-  mutable Compiled compiled_;
-  mutable std::vector<bool> triggers_;
+  std::shared_ptr<const AnimatorController> running_;
+  Compiled compiled_;
+  std::vector<bool> triggers_;
   std::vector<ClipBinding> bindings_;  // one per state, bound on first use
   int current_ = -1;
   float stateTime_ = 0;      // seconds into the clip, wrapped for loops
   double stateElapsed_ = 0;  // seconds of clip time since the state began, unwrapped
   bool stateEnded_ = false;  // a once-clip has reached its end
   uint64_t serial_ = 0;      // changes with every state entry; events check it
-  bool registered_ = false;
 };
 
 }  // namespace engine

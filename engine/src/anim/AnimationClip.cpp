@@ -1,0 +1,102 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct PropertyName {
+  AnimatedProperty property;
+  std::string_view name;
+};
+
+constexpr PropertyName kPropertyNames[] = {
+    {AnimatedProperty::PositionX, "position.x"}, {AnimatedProperty::PositionY, "position.y"},
+    {AnimatedProperty::PositionZ, "position.z"}, {AnimatedProperty::RotationX, "rotation.x"},
+    {AnimatedProperty::RotationY, "rotation.y"}, {AnimatedProperty::RotationZ, "rotation.z"},
+    {AnimatedProperty::ScaleX, "scale.x"},       {AnimatedProperty::ScaleY, "scale.y"},
+    {AnimatedProperty::ScaleZ, "scale.z"},       {AnimatedProperty::Active, "active"},
+    {AnimatedProperty::ColorR, "color.r"},       {AnimatedProperty::ColorG, "color.g"},
+    {AnimatedProperty::ColorB, "color.b"},       {AnimatedProperty::ColorA, "color.a"},
+    {AnimatedProperty::FillAmount, "fill"},
+};
+
+}  // namespace
+
+std::string_view AnimatedPropertyName(AnimatedProperty p) {
+  for (const PropertyName& n : kPropertyNames)
+    if (n.property == p) return n.name;
+  return "?";
+}
+
+bool AnimatedPropertyFromName(std::string_view name, AnimatedProperty& out) {
+  if (name == "alpha") return out = AnimatedProperty::ColorA, true;
+  for (const PropertyName& n : kPropertyNames)
+    if (n.name == name) return out = n.property, true;
+  return false;
+}
+
+float AnimationTrack::Evaluate(float seconds) const {
+  if (keys.empty()) return 0;
+  if (seconds <= keys.front().time) return keys.front().value;
+  if (seconds >= keys.back().time) return keys.back().value;
+  // First key strictly after `seconds`; the one before it is at or before.
+  auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
+                               [](float t, const Keyframe& k) { return t < k.time; });
+  const Keyframe& b = *next;
+  const Keyframe& a = *(next - 1);
+  if (interpolation == Interpolation::Constant || property == AnimatedProperty::Active ||
+      b.time <= a.time)
+    return a.value;
+  const float f = (seconds - a.time) / (b.time - a.time);
+  return a.value + (b.value - a.value) * f;
+}
+
+AnimationTrack& AnimationClip::AddTrack(std::string path, AnimatedProperty property,
+                                        std::vector<Keyframe> keys, Interpolation interpolation) {
+  tracks.push_back({std::move(path), property, interpolation, std::move(keys)});
+  return tracks.back();
+}
+
+AnimationEvent& AnimationClip::AddEvent(float time, std::string method, MessageArg arg) {
+  auto at = std::upper_bound(events.begin(), events.end(), time,
+                             [](float t, const AnimationEvent& e) { return t < e.time; });
+  return *events.insert(at, AnimationEvent{time, std::move(method), std::move(arg)});
+}
+
+std::string AnimationClip::Validate() const {
+  auto where = [this](const std::string& part) { return "clip '" + name + "': " + part; };
+  if (!std::isfinite(length) || length < 0) return where("length must be 0 or more seconds");
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const AnimationTrack& t = tracks[i];
+    const std::string at = "tracks[" + std::to_string(i) + "]";
+    if (t.keys.empty()) return where(at + ": no keys");
+    for (size_t k = 0; k < t.keys.size(); ++k) {
+      if (!std::isfinite(t.keys[k].time) || !std::isfinite(t.keys[k].value))
+        return where(at + ".keys[" + std::to_string(k) + "]: not a finite number");
+      if (t.keys[k].time < 0) return where(at + ".keys[" + std::to_string(k) + "]: time before 0");
+      if (k > 0 && t.keys[k].time < t.keys[k - 1].time)
+        return where(at + ".keys[" + std::to_string(k) + "]: keys out of time order");
+    }
+  }
+  for (size_t i = 0; i < events.size(); ++i) {
+    const AnimationEvent& e = events[i];
+    const std::string at = "events[" + std::to_string(i) + "]";
+    if (!std::isfinite(e.time) || e.time < 0 || e.time > length)
+      return where(at + ": time outside 0.." + std::to_string(length) + " s");
+    if (i > 0 && e.time < events[i - 1].time) return where(at + ": events out of time order");
+    if (e.method.empty()) return where(at + ": no method name");
+  }
+  return {};
+}
+
+std::shared_ptr<const AnimationClip> FindClip(
+    std::span<const std::shared_ptr<const AnimationClip>> clips, std::string_view name) {
+  for (const auto& c : clips)
+    if (c && c->name == name) return c;
+  return nullptr;
+}
+
+}  // namespace engine

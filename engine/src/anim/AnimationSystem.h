@@ -1,0 +1,41 @@
+// The world's animation phase: every enabled clip player and animator, advanced once a frame
+// after the routines (see World.h).
+#pragma once
+
+#include <vector>
+
+#include "engine/World.h"
+
+namespace engine {
+
+class Animation;
+class Animator;
+
+namespace anim {
+
+class AnimationSystem : public WorldModule {
+ public:
+  static AnimationSystem& Of(World& world);
+
+  void Add(Animation* a) { AddTo(players_, a); }
+  void Remove(Animation* a) { RemoveFrom(players_, a); }
+  void Add(Animator* a) { AddTo(animators_, a); }
+  void Remove(Animator* a) { RemoveFrom(animators_, a); }
+
+  void Animate(World& world) override;
+
+ private:
+  template <class T>
+  void AddTo(std::vector<T*>& list, T* item);
+  template <class T>
+  void RemoveFrom(std::vector<T*>& list, T* item);
+
+  std::vector<Animation*> players_;
+  std::vector<Animator*> animators_;
+  // While the lists are walked, removals leave holes (null) that are closed afterwards.
+  bool walking_ = false;
+  bool holes_ = false;
+};
+
+}  // namespace anim
+}  // namespace engine
