@@ -220,9 +220,9 @@ class Modules {
   static void ResetMissions() {}
   static void ResetChallenge() {}
 
-  // Moves the menu checkpoint to where the run ended (the track's side comes later: nothing
-  // to move yet).
-  static void UpdateIndexRunTerrain() {}
+  // Takes the menu checkpoint from the track on the main camera and saves it; a run that ended
+  // where the menu cannot stand keeps the previous checkpoint.
+  static void UpdateIndexRunTerrain();
   // Resets and hides every barrier group (but those that never go) and every pickup (but the
   // track's markers) with a collider within `radius` of `centre`.
   static void ClearAroundHero(engine::Vector3 centre, float radius);

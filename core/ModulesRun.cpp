@@ -17,6 +17,7 @@
 #include "platform/AndroidTool.h"
 #include "platform/VideoRecorder.h"
 #include "track/BarrierController.h"
+#include "track/TerrainController.h"
 
 using engine::GameObject;
 
@@ -197,6 +198,27 @@ void Modules::HandleGameOver() {
     return;
   }
   OpenPage<PageAchievement>(containAchievement);
+}
+
+void Modules::UpdateIndexRunTerrain() {
+  TerrainController* track = nullptr;
+  if (containMainGame)
+    if (GameObject* camera = containMainGame->Find("CamContent/MainCamera"))
+      track = camera->GetComponent<TerrainController>();
+  if (!track) track = engine::World::Current()->FindObjectOfType<TerrainController>(true);
+  if (!track) return;
+  const PointRunTerrain v = track->GetPointRunTerrain();
+  if (engine::Mathf::RoundToInt(v.y) < 0) return;
+  indexTypeTerrain = engine::Mathf::RoundToInt(v.x);
+  indexRunTerrain = engine::Mathf::RoundToInt(v.y);
+  pointRunTerrain = v.z;
+  pointHeroTerrain = v.w;
+  listCodeTerrain = track->listCodeTerrain;
+  SaveIndexTypeTerrain();
+  SaveIndexRunTerrain();
+  SavePointRunTerrain();
+  SavePointHeroTerrain();
+  SaveCodeRunTerrain();
 }
 
 int Modules::SecondsToTimePerFrame(int seconds) {
