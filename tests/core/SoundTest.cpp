@@ -53,7 +53,9 @@ TEST_F(Sounds, CoinLinesRiseInPitchAtMostTenTimesASecondAndStartAgainAfterAPause
     SCOPED_TRACE(heard);
     EXPECT_EQ(Playing(), s.heard ? 1 : 0);
     EXPECT_NEAR(Modules::pitchCoin, s.pitch, 1e-4);
-    if (s.heard) EXPECT_NEAR(Voice(0).pitch, s.pitch, 1e-4);
+    if (s.heard) {
+      EXPECT_NEAR(Voice(0).pitch, s.pitch, 1e-4);
+    }
     heard += s.heard;
   }
 }
