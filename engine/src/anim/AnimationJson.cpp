@@ -142,9 +142,11 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& at) {
       if (m.empty()) Fail(Join(eat, "method"), "empty method name");
       MessageArg arg;
       if (const json* a = Field(e, "arg")) {
-        if (a->is_number())
-          arg = static_cast<double>(Number(*a, Join(eat, "arg")));
-        else if (a->is_string())
+        if (a->is_number()) {
+          const double v = a->get<double>();
+          if (!std::isfinite(v)) Fail(Join(eat, "arg"), "expected a finite number");
+          arg = v;
+        } else if (a->is_string())
           arg = a->get<std::string>();
         else
           Fail(Join(eat, "arg"), "expected a number or a text");

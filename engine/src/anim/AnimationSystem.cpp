@@ -29,6 +29,19 @@ void AnimationSystem::RemoveFrom(std::vector<T*>& list, T* item) {
   }
 }
 
+void AnimationSystem::Add(Animation* a) {
+  AddTo(players_, a);
+}
+void AnimationSystem::Remove(Animation* a) {
+  RemoveFrom(players_, a);
+}
+void AnimationSystem::Add(Animator* a) {
+  AddTo(animators_, a);
+}
+void AnimationSystem::Remove(Animator* a) {
+  RemoveFrom(animators_, a);
+}
+
 void AnimationSystem::Animate(World& world) {
   const float scaled = world.time().deltaTime();
   const float unscaled = world.time().unscaledDeltaTime();

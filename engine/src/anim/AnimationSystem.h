@@ -17,10 +17,10 @@ class AnimationSystem : public WorldModule {
  public:
   static AnimationSystem& Of(World& world);
 
-  void Add(Animation* a) { AddTo(players_, a); }
-  void Remove(Animation* a) { RemoveFrom(players_, a); }
-  void Add(Animator* a) { AddTo(animators_, a); }
-  void Remove(Animator* a) { RemoveFrom(animators_, a); }
+  void Add(Animation* a);
+  void Remove(Animation* a);
+  void Add(Animator* a);
+  void Remove(Animator* a);
 
   void Animate(World& world) override;
 

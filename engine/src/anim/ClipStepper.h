@@ -40,6 +40,9 @@ StepResult StepClip(const AnimationClip& clip, bool loop, float& time, float adv
     }
     return true;
   };
+  // Stretch ends are rounded to float, as the stored time is, so that where one frame's stretch
+  // ends the next one's begins exactly: no event on the seam fires twice or not at all.
+  auto asStored = [](double v) { return static_cast<double>(static_cast<float>(v)); };
   double t = std::max(0.0, static_cast<double>(time));
   double rest = std::max(0.0, static_cast<double>(advance));
   if (!loop || length <= 0) {
@@ -47,10 +50,10 @@ StepResult StepClip(const AnimationClip& clip, bool loop, float& time, float adv
       time = 0;
       return r;
     }
-    const double end = t + rest;
+    const double end = asStored(t + rest);
     if (end >= length) {
       if (!fireRange(t, length, true)) return r.interrupted = true, r;
-      time = static_cast<float>(length);
+      time = clip.length;
       r.ended = true;
     } else {
       if (!fireRange(t, end, false)) return r.interrupted = true, r;
@@ -58,26 +61,24 @@ StepResult StepClip(const AnimationClip& clip, bool loop, float& time, float adv
     }
     return r;
   }
-  if (t >= length) t = std::fmod(t, length);
+  if (t >= length) t = asStored(std::fmod(t, length));
   while (true) {
-    const double end = t + rest;
+    const double end = asStored(t + rest);
     if (end < length) {
       if (!fireRange(t, end, false)) return r.interrupted = true, r;
       t = end;
       break;
     }
     if (!fireRange(t, length, true)) return r.interrupted = true, r;
-    rest -= length - t;
+    rest = std::max(0.0, rest - (length - t));
     t = 0;
     if (++r.wraps >= kMaxWrapsPerStep) {
-      t = std::fmod(rest, length);
+      t = asStored(std::fmod(rest, length));
       break;
     }
     if (rest <= 0) break;
   }
-  // Rounding to float must not land on the end, or the end's events would be skipped.
   time = static_cast<float>(t);
-  if (time >= clip.length) time = std::nextafter(clip.length, 0.0f);
   return r;
 }
 
