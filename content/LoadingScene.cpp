@@ -1,5 +1,6 @@
 // The loading scene: a title, the progress bar, the cover panel, the two pools and the
 // character lists (which all survive into the main scene).
+#include "Controllers.h"
 #include "Palette.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
@@ -39,6 +40,9 @@ void BuildLoadingScene(engine::World& w) {
   dots->textLoading = loadingLabel;
 
   engine::ui::Image* cover = ui::Image(canvas, "EffectPanel", Place::Fill(), palette::kNight);
+  // It fades in from clear when loading completes.
+  cover->SetColor(engine::Color(palette::kNight.r, palette::kNight.g, palette::kNight.b, 0));
+  AddAnimator(cover->gameObject(), "CoverPanel");
   auto* coverEffect = cover->gameObject().AddComponent<RunEffectPanel>();
   coverEffect->startOpen = false;
   cover->gameObject().SetActive(false);

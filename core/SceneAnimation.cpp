@@ -1,4 +1,11 @@
 #include "SceneAnimation.h"
 
-void FireTrigger(engine::GameObject&, const std::string&) {}
-void PlayState(engine::GameObject&, const std::string&) {}
+#include "engine/anim/Animator.h"
+
+void FireTrigger(engine::GameObject& object, const std::string& trigger) {
+  if (auto* animator = object.GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+void PlayState(engine::GameObject& object, const std::string& state) {
+  if (auto* animator = object.GetComponent<engine::Animator>()) animator->Play(state);
+}

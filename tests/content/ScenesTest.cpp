@@ -29,6 +29,18 @@ TEST_F(GameFixture, TheLoadingSceneFillsItsBarThenOpensTheMainScene) {
   StepSeconds(0.2, 0.02);
   EXPECT_GT(bar->fillAmount(), early);  // it keeps filling
 
+  // When the pool is complete the cover panel fades in over the screen, then the scene changes.
+  engine::GameObject* cover = world().Find("CanvasLoading/EffectPanel");
+  ASSERT_NE(cover, nullptr);
+  for (int i = 0; i < 2000 && !cover->activeSelf(); ++i) StepFrames(1, 0.02);
+  ASSERT_TRUE(cover->activeSelf());
+  auto* coverImage = cover->GetComponent<engine::ui::Image>();
+  StepFrames(2, 0.02);
+  EXPECT_LT(coverImage->color().a, 0.3f);
+  StepSeconds(0.7, 0.02);
+  EXPECT_EQ(coverImage->color().a, 1.0f);
+  EXPECT_EQ(world().sceneName(), content::kLoadingScene);
+
   for (int i = 0; i < 2000 && world().sceneName() != content::kMainScene; ++i) StepFrames(1, 0.02);
   ASSERT_EQ(world().sceneName(), content::kMainScene);
   StepFrames(2, 0.02);
