@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "anim/Indexed.h"
+
 namespace engine {
 
 namespace {
@@ -71,19 +73,19 @@ std::string AnimationClip::Validate() const {
   if (!std::isfinite(length) || length < 0) return where("length must be 0 or more seconds");
   for (size_t i = 0; i < tracks.size(); ++i) {
     const AnimationTrack& t = tracks[i];
-    const std::string at = "tracks[" + std::to_string(i) + "]";
+    const std::string at = anim::Indexed("tracks", i);
     if (t.keys.empty()) return where(at + ": no keys");
     for (size_t k = 0; k < t.keys.size(); ++k) {
       if (!std::isfinite(t.keys[k].time) || !std::isfinite(t.keys[k].value))
-        return where(at + ".keys[" + std::to_string(k) + "]: not a finite number");
-      if (t.keys[k].time < 0) return where(at + ".keys[" + std::to_string(k) + "]: time before 0");
+        return where(at + "." + anim::Indexed("keys", k) + ": not a finite number");
+      if (t.keys[k].time < 0) return where(at + "." + anim::Indexed("keys", k) + ": time before 0");
       if (k > 0 && t.keys[k].time < t.keys[k - 1].time)
-        return where(at + ".keys[" + std::to_string(k) + "]: keys out of time order");
+        return where(at + "." + anim::Indexed("keys", k) + ": keys out of time order");
     }
   }
   for (size_t i = 0; i < events.size(); ++i) {
     const AnimationEvent& e = events[i];
-    const std::string at = "events[" + std::to_string(i) + "]";
+    const std::string at = anim::Indexed("events", i);
     if (!std::isfinite(e.time) || e.time < 0 || e.time > length)
       return where(at + ": time outside 0.." + std::to_string(length) + " s");
     if (i > 0 && e.time < events[i - 1].time) return where(at + ": events out of time order");

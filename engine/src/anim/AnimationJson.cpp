@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "anim/Indexed.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 
@@ -80,7 +81,7 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& at) {
     if (!tracks->is_array()) Fail(Join(here, "tracks"), "expected an array");
     for (size_t i = 0; i < tracks->size(); ++i) {
       const json& t = (*tracks)[i];
-      const std::string tat = Join(here, "tracks[" + std::to_string(i) + "]");
+      const std::string tat = Join(here, anim::Indexed("tracks", i));
       OnlyFields(t, tat, {"path", "property", "interpolation", "keys"});
       AnimationTrack track;
       if (const json* path = Field(t, "path")) track.path = Text(*path, Join(tat, "path"));
@@ -104,7 +105,7 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& at) {
         Fail(Join(tat, "keys"), "expected a non-empty array of keys");
       for (size_t k = 0; k < keys->size(); ++k) {
         const json& key = (*keys)[k];
-        const std::string kat = Join(tat, "keys[" + std::to_string(k) + "]");
+        const std::string kat = Join(tat, anim::Indexed("keys", k));
         Keyframe kf;
         if (key.is_array()) {
           if (key.size() != 2) Fail(kat, "expected [time, value]");
@@ -131,7 +132,7 @@ std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& at) {
     if (!events->is_array()) Fail(Join(here, "events"), "expected an array");
     for (size_t i = 0; i < events->size(); ++i) {
       const json& e = (*events)[i];
-      const std::string eat = Join(here, "events[" + std::to_string(i) + "]");
+      const std::string eat = Join(here, anim::Indexed("events", i));
       OnlyFields(e, eat, {"time", "method", "arg"});
       const json* time = Field(e, "time");
       const json* method = Field(e, "method");
@@ -191,9 +192,9 @@ ClipListResult ParseAnimationClips(std::string_view text) {
     const json j = ParseText(text);
     if (!j.is_array()) Fail("", "expected an array of clips");
     for (size_t i = 0; i < j.size(); ++i) {
-      auto clip = ReadClip(j[i], "[" + std::to_string(i) + "]");
+      auto clip = ReadClip(j[i], anim::Indexed("", i));
       if (FindClip(out.clips, clip->name))
-        Fail("[" + std::to_string(i) + "]", "a second clip '" + clip->name + "'");
+        Fail(anim::Indexed("", i), "a second clip '" + clip->name + "'");
       out.clips.push_back(std::move(clip));
     }
   } catch (const Fault& f) {
@@ -218,14 +219,14 @@ ParseResult<AnimatorController> ParseAnimatorController(
     if (const json* clips = Field(j, "clips")) {
       if (!clips->is_array()) Fail(here + ".clips", "expected an array");
       for (size_t i = 0; i < clips->size(); ++i)
-        own.push_back(ReadClip((*clips)[i], here + ".clips[" + std::to_string(i) + "]"));
+        own.push_back(ReadClip((*clips)[i], here + "." + anim::Indexed("clips", i)));
     }
     const json* states = Field(j, "states");
     if (!states || !states->is_array() || states->empty())
       Fail(here + ".states", "expected a non-empty array of states");
     for (size_t i = 0; i < states->size(); ++i) {
       const json& s = (*states)[i];
-      const std::string sat = here + ".states[" + std::to_string(i) + "]";
+      const std::string sat = here + "." + anim::Indexed("states", i);
       OnlyFields(s, sat, {"name", "clip", "speed", "loop"});
       AnimatorState state;
       const json* name = Field(s, "name");
@@ -250,7 +251,7 @@ ParseResult<AnimatorController> ParseAnimatorController(
       if (!transitions->is_array()) Fail(here + ".transitions", "expected an array");
       for (size_t i = 0; i < transitions->size(); ++i) {
         const json& t = (*transitions)[i];
-        const std::string tat = here + ".transitions[" + std::to_string(i) + "]";
+        const std::string tat = here + "." + anim::Indexed("transitions", i);
         OnlyFields(t, tat, {"from", "to", "trigger", "exitTime", "toSelf"});
         AnimatorTransition tr;
         const json* from = Field(t, "from");
@@ -270,7 +271,7 @@ ParseResult<AnimatorController> ParseAnimatorController(
     if (const json* triggers = Field(j, "triggers")) {
       if (!triggers->is_array()) Fail(here + ".triggers", "expected an array");
       for (size_t i = 0; i < triggers->size(); ++i)
-        c->triggers.push_back(Text((*triggers)[i], here + ".triggers[" + std::to_string(i) + "]"));
+        c->triggers.push_back(Text((*triggers)[i], here + "." + anim::Indexed("triggers", i)));
     }
     if (std::string e = c->Validate(); !e.empty()) Fail("", e);
     out.value = std::move(c);

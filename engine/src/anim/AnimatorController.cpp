@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "anim/Indexed.h"
+
 namespace engine {
 
 const AnimatorState* AnimatorController::FindState(std::string_view stateName) const {
@@ -20,7 +22,7 @@ std::string AnimatorController::Validate() const {
   if (states.empty()) return where("no states");
   for (size_t i = 0; i < states.size(); ++i) {
     const AnimatorState& s = states[i];
-    const std::string at = "states[" + std::to_string(i) + "]";
+    const std::string at = anim::Indexed("states", i);
     if (s.name.empty()) return where(at + ": no name");
     if (s.name == kAnyState) return where(at + ": '*' is reserved for any state");
     if (StateIndex(s.name) != static_cast<int>(i))
@@ -33,7 +35,7 @@ std::string AnimatorController::Validate() const {
     return where("no default state '" + defaultState + "'");
   for (size_t i = 0; i < transitions.size(); ++i) {
     const AnimatorTransition& t = transitions[i];
-    const std::string at = "transitions[" + std::to_string(i) + "]";
+    const std::string at = anim::Indexed("transitions", i);
     if (t.from != kAnyState && StateIndex(t.from) < 0)
       return where(at + ": no state '" + t.from + "'");
     if (StateIndex(t.to) < 0) return where(at + ": no state '" + t.to + "'");
