@@ -66,6 +66,8 @@ class Modules {
   static float speedGame;
   static float maxSpeedGame;
   static float maxSpeedAni;
+  // Added to the hero's and the chaser's run-loop speed (0: none); ResetToInitial leaves it.
+  static inline float moreSpeedAni = 0;
   static float speedAddMoreUse;
   static float speedAddUseRocket;
   static float speedSlowCollider;
@@ -83,6 +85,9 @@ class Modules {
   // ---- power-ups ----
   static bool useSkis, usePower, useMagnet, useRocket, useJumper, useXPoint, useCable, useBonus;
   static bool allowUseHoverbike;
+  // Allows or forbids the hoverbike (a roof or tunnel above the hero forbids it). The lock shown
+  // on the head-start button follows it once that button exists.
+  static void SetAllowHoverbike(bool valueSet) { allowUseHoverbike = valueSet; }
   static FloatPair timeUseSkis, timeUsePower, timeUseMagnet, timeUseRocket, timeUseXPoint,
       timeUseCable;
   static int levelUpgradePower, levelUpgradeMagnet, levelUpgradeRocket, levelUpgradeXPoint,

@@ -1,10 +1,57 @@
-// The chaser. For now only what the run lifecycle calls.
+// The chaser: a police officer running behind the hero. It repeats the hero's path and actions
+// timeDelayFollow physics steps later (keeping its sideways and height offset from the start),
+// stays at one of two places behind the hero (near: visible; far: out of sight, hidden), moves
+// between them when Modules::distanceEnemy changes, and plays its end-of-run clip when the hero
+// crashes or is caught. Its visible model is made of the object's direct children.
 #pragma once
 
+#include <deque>
+
+#include "GameEnums.h"
+#include "HeroController.h"
 #include "engine/Engine.h"
 
 class EnemyController : public engine::Script<EnemyController> {
  public:
-  // Back behind the hero after a revive (not built yet: does nothing).
-  void ReStart(bool /*nearHero*/) {}
+  engine::Ref<engine::Animation> aniEnemy;
+  AniClip aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
+  float numEditSpeed = 0.75f;  // base clip speed
+  StatusHero mesRunAniNow = StatusHero::run;
+  StatusHero mesRunAniOld = StatusHero::run;
+  engine::Vector3 detalPoint{};  // hero minus chaser at the start of the run
+  int timeDelayFollow = 10;      // physics steps behind the hero
+  bool playAudio = true;
+  std::deque<engine::Vector3> stepHero;  // one entry per physics step
+  std::deque<StatusHero> aniHero;
+  int speedMoveNearFar = 15;
+  float pointZNear = -6.0f, pointZFar = -30.0f, pointX = 0;
+  int oldDistanceEnemy = 1;
+  bool mesMoveNearFar = false;
+  bool overGame = false;
+  engine::Ref<HeroController> myHero;
+  engine::Vector3 pointNewEnemy{};
+  float speedMove = 1.0f;
+  float pointFinalMove = 1.0f;
+  int sightCheckMove = 1;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  void ReStart(bool firstStart);
+  void SetNearFarPoint(bool newPointX);
+  void ShowMesh();
+  void HideMesh();
+  void CallAniNew(const AniClip& aniClip, StatusHero typeAni, bool loopAni, float speedMore,
+                  float speedAdd, float maxSpeed);
+  float CallAniMenu(const AniClip& aniClip, float speedAni);
+  void MoveNearFarFollow();
+  void RunMoveNearFarFollow();
+  void PlayAnimation();
+  void ReturnRunBasic();
+
+  engine::Animation* ClipPlayer() const;
+
+ private:
+  bool Following() const;
 };

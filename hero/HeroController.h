@@ -1,16 +1,253 @@
-// The hero. For now only what the run lifecycle calls; movement, clips, collisions and power-up
-// effects arrive with the hero's own code.
+// The player's character. It stays at z = 0 (the track scrolls towards it) and moves only
+// sideways between the lanes x = n * moveLeftRight and up and down: lane changes, jumps of every
+// kind with a hang at the top, the roll, falls and landings, the bounce-back after a side hit,
+// a one-move buffer for swipes that come too early, the balloon flight and the bonus-road lift.
+// It also picks the hero's clip from the run kind (the power-ups carried) and plays the menu
+// poses of the display copies on the pages (onlyShowMenu > 0), which do nothing else.
+//
+// The main page calls MoveLeft / MoveRight / MoveUp / MoveDown / UseSkis from the player's
+// swipes; the run lifecycle calls ReStart. Every frame runs, in this order: the clip-end
+// handling, the lane change, the climb, the bounce-back and the balloon flight.
+//
+// The body: one Rigidbody on this object and the collision box on the child `myCollider`.
+// "Normal" is a dynamic body under gravity; while the code drives the position (climbs, hangs,
+// bounce-backs) gravity is off, and powered climbs are kinematic.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "GameEnums.h"
 #include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "track/BarrierInformation.h"
+
+namespace engine {
+class Animation;
+class Collider;
+class Rigidbody;
+}  // namespace engine
+class CameraController;
+class EnemyController;
+
+// A clip of the hero's clip player, by name; empty means "no clip" and is never played.
+using AniClip = std::string;
+using AniClipList = std::vector<AniClip>;
 
 class HeroController : public engine::Script<HeroController> {
  public:
-  StatusHero statusHero = StatusHero::idle;
+  static void RegisterMethods(engine::MethodRegistry<HeroController>& r) {
+    r.Add("UpdateFarEnemy", &HeroController::UpdateFarEnemy);
+    r.Add("CheckCeintBlock", &HeroController::CheckCeintBlock);
+    r.Add("RemoveGuide", &HeroController::RemoveGuide);
+    r.Add("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
+  }
 
-  // Ends every running power-up of the hero (not built yet: does nothing).
-  void ResetItemUse() {}
-  // Puts the hero back on the track after a revive (not built yet: does nothing).
-  void ReStart() {}
+  // ---- tuning (per hero model) ----
+  float moveLeftRight = 5.0f;  // lane spacing, units
+  float speedMoveLeftRight = 1.0f;
+  float speedMoveBack = 1.0f;
+  float numSpeedAct = 2.0f;                                // on every movement speed and push-down
+  float numSpeedAni = 3.0f;                                // base clip speed
+  float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;   // above the take-off y
+  float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;     // above the take-off y
+  float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;  // absolute heights from here on
+  float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;
+  float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
+  float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
+  float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
+  float timeFallJumper = 2.0f;                    // seconds of hang at the top, trampoline
+  float timeFallPower = 0.3f;                     // super sneakers
+  float timeFallNormal = 0.2f;                    // every jump, after the two above
+  engine::Ref<engine::GameObject> pointCheckRay;  // origin of the ground and ceiling rays
+  engine::Ref<engine::GameObject> myCollider;     // the collision box, halved by the roll
+  float originScaleY = 1.0f, originScaleX = 1.0f, originPointY = 0.5f;  // captured at start
+
+  // ---- movement state ----
+  StatusHero statusHero = StatusHero::idle;
+  int numberLaneOld = 0, numberLaneNew = 0;
+  engine::Vector3 oldPointBefore{};  // the bounce-back target
+  bool mesStartMove = false, doneMoveLeftRight = true, stopMoveLeftRight = false;
+  int sightCheckMove = 1;
+  float speedMove = 0;
+  bool mesStartJump = false, doneJumpHero = true;
+  float speedJump = 0;
+  float timeBeginJump = 1.0f;  // climb damping divisor, grows per frame
+  float maxHeightJump = 0;
+  float timeLerpJump = 1.0f;
+  bool checkFalling = false;
+  float countTimeFallJumper = 0, countTimeFallPower = 0, countTimeFallNormal = 0;
+  bool isDown = false;
+  bool mesStartBack = false, doneBackHero = true;
+  float speedBack = 0;
+  int sightCheckBack = 1;
+  std::vector<engine::Ref<engine::Collider>> listCollCheck;
+  int addMoreMove = 0;         // move buffer: 0 none, 1 left, 2 right, 3 up, 4 down
+  int handleJumpSkisWall = 0;  // wall ride: 0 none, 1 wall on the left, 2 on the right
+  bool overBonusRoad = false, hideMeshBonus = false;
+  bool mesFlyBalloon = false, isFlying = false;
+  float speedFlying = 0, timeFlying = 0, runTimeFlying = 0;
+  int onlyShowMenu = 0;  // > 0: a display copy on a page
+
+  // ---- contacts (read by the collision handling) ----
+  TypeCollider typeCollider = TypeCollider::front;
+  uint64_t checkEnterExitCol = 0;  // identity of the object stood on
+
+  // ---- clips ----
+  engine::Ref<engine::Animation> aniHero;
+  TypeAniRun typeAniRun = TypeAniRun::runNormal;
+  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;
+  AniClip aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket,
+      aniRunRocketMagnet, aniRunJumper, aniRunCable, aniRunCableMagnet, aniRunBonus;
+  AniClipList aniJumpNormal, aniJumpMagnet, aniJumpSkis, aniJumpSkisMagnet, aniJumpPower,
+      aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower;
+  AniClipList aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
+  AniClip aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftSkis, aniRightSkis,
+      aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftRocket, aniRightRocket, aniLeftRocketMagnet,
+      aniRightRocketMagnet;
+  AniClipList aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
+  AniClip aniLeftSkisWall, aniRightSkisWall, aniLeftSkisWallMagnet, aniRightSkisWallMagnet;
+  AniClip aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet, aniFallRocket,
+      aniFallJumper, aniFallCable;
+  AniClip aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch;
+  AniClip aniMoveUp, aniDriver, aniMoveDown;  // balloon take-off, cruise, landing
+  AniClip aniSideLeft, aniSideRight;          // look-backs
+  AniClip aniCallSkis;
+  AniClip aniIdleMenu, aniActionMenu, aniOhNoMenu;
+
+  // ---- what the pages show of a hero ----
+  std::string codeBody = "N01";
+  std::string idHero = "001";
+  float costHero = 10000.0f;
+  int noteHero = 0;
+  engine::Ref<engine::GameObject> iconSale;
+  std::vector<engine::Ref<engine::GameObject>> listObjectHide;
+  engine::Ref<engine::GameObject> modelIdelStun, modelIdelWin, modelIdelLose;
+  // Power-up models the hero carries (attached and shown by the pickups).
+  engine::Ref<engine::GameObject> skisHide;
+
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionExit(const engine::Collision& collision) override;
+
+  // ---- swipes ----
+  void MoveLeft(bool checkMoreMove);
+  void MoveRight(bool checkMoreMove);
+  void MoveUp(bool checkMoreMove);
+  void MoveDown(bool checkMoreMove);
+  void UseSkis();
+
+  // ---- run lifecycle ----
+  void ReStart();
+  void ResetStatus();
+  void ResetItemUse();
+
+  // ---- movement operations used by the contacts and the power-ups ----
+  float GetGroundNear();
+  engine::Vector3 GetOldPoint() const { return oldPointBefore; }
+  void HandleBackHero(float timeMore);
+  bool CheckNearGround(float heightCheck);
+  void JumpHero();
+  void AddForceHero(float value);
+  void RemoveForceHero(bool sleep);
+  void SetRigibodyNormal();
+  bool ResetDown(bool addFore, bool checkDown);
+  bool SetFallingAfterAction(bool addFore, bool checkDown);
+  void HandleOnTerrain();
+  void BackHero(float timeMore);
+  void FlyBalloon();
+  void SetFallBalloon();
+  void SetDownBonusRoad(int typeAni);
+  void SetDoneMoveLeftRight();
+  void SetDoneBackHero();
+  void SetFallJumpHero();
+  void AutoControlLast();
+  // Track speed back to normal after a stumble slowed it.
+  void RemoveSpeedSlow();
+
+  // ---- delayed calls by name ----
+  void UpdateFarEnemy();
+  void CheckCeintBlock();
+  void RemoveGuide();
+  void CheckEffectBonusDone();
+
+  // ---- clips ----
+  void CallAniNew(const AniClip& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
+                  float speedAdd, float maxSpeed);
+  float CallAniMenu(const AniClip& aniClip, float speedAni, bool loopAni);
+  void SetupShowMenu(int indexValue);
+  bool CheckAniRunBasic() const;
+  bool CheckAniAllowReturnRun() const;
+  bool CheckAniAllowJump() const;
+  bool CheckAniAllowDown() const;
+  bool CheckAniAllowSkis() const;
+  void ReturnRunBasic();
+  void SetReturnRunBasic(bool autoReturn);
+  void SetAniFalling();
+  void SetAniAfterFall();
+  void SetAniAddMagnet();
+  void SetAniRemoveMagnet();
+  void SetAniRemoveSkis();
+  void SetAniAddRocket();
+  void SetAniAddCable();
+  void SetAniAddJumper();
+  void SetAniAddBalloon();
+  void SetAniAddBonus();
+  void SetAniRemoveJumperRocketCable();
+  // The clip choices by run kind that other code starts.
+  void PlayAniRunLoop();
+  void PlayAniJump();
+  void PlayAniDown();
+  void PlayAniMove(bool left);
+  void PlayAniWallRide(bool leftWall);
+  void PlayAniDie(TypeFalling typeDie);
+  void PlayAniIdleLoop();
+
+  // ---- contact reactions and flight ends (the collision handling and the pickups) ----
+  void GetCollWhenBack();
+  void RebornSkis();
+  void ColliderWithBarrier(TypeFalling typeDie);
+  void ShowPanelCrack();
+  void RemoveJumperItem(bool setAni);
+  void RemoveRocketItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveEffectItemFly();
+
+  // The hero's clip player as found on the object or below it; null when there is none.
+  engine::Animation* ClipPlayer() const;
+  engine::Rigidbody* Body() const;
+  CameraController* Camera();
+  EnemyController* Enemy() const;
+
+ private:
+  void RunMoveHero();
+  void RunJumpHero();
+  void RunBackHero();
+  void RunFlyBalloon();
+  void MoveHero(bool moveLeft);
+  void MoveSide(bool left, bool checkMoreMove);
+  void SetJumpMode(bool kinematic);
+  void HoldBonusEntry();
+  void FinishBonusEntry();
+  void CoverBonusEntry();
+  void LowerCameraPitch();
+  void SetModelsShown(bool shown);
+  bool FlightPanelShowing() const;
+  bool InTutorial() const;
+  // Advances the tutorial when `step` is the current one; false when the move must not go on.
+  void GuideStep(int step);
+  void SetGuide(const std::vector<std::string>& texts, bool arrowShown, engine::Vector3 arrow);
+  const AniClip& Pick(const AniClipList& list);
+  engine::Vector3 LanePoint() const;
+  engine::Vector3 RayOrigin() const;
+  std::optional<engine::RaycastHit> ProbeRay(engine::Vector3 direction);
+  std::optional<engine::RaycastHit> ProbeRay(engine::Vector3 direction, engine::Vector3 origin);
+  // The track controller's scenery change (balloon, bonus-road exit) and bonus-road start.
+  void ChangeTrackScene();
+  void StartBonusScene();
+  // The current state of the object's animator (layer 0) is `state`.
+  static bool InAnimatorState(engine::GameObject& object, const std::string& state);
+
+  engine::Ref<CameraController> camera_;
 };

@@ -18,8 +18,8 @@ class ItemInformation : public engine::Script<ItemInformation> {
   float speedRotate = 50;                       // of meshShow, degrees per second
   // Placed in the air: flights do not hide it, and its visible parts appear only during one.
   bool heightItem = false;
-  std::string valueText;  // challenge items: the letter this item stands for
-  int indexText = -1;     // and its position in the word
+  std::string valueText;        // challenge items: the letter this item stands for
+  int indexText = -1;           // and its position in the word
   bool checkShowItems = false;  // the visible children are hidden, waiting to appear
   bool startNow = false;
 

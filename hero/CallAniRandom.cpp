@@ -1,0 +1,21 @@
+#include "CallAniRandom.h"
+
+#include "core/Modules.h"
+#include "engine/anim/Animator.h"
+
+void CallAniRandom::Start() {
+  ScheduleNext();
+}
+
+void CallAniRandom::ScheduleNext() {
+  Invoke("PlayAnimation", world().random().Range(timeRandom.x, timeRandom.y));
+}
+
+void CallAniRandom::PlayAnimation() {
+  const engine::GameObject* parent = gameObject().parent();
+  const bool shown = gameObject().activeInHierarchy() && (!parent || parent->activeInHierarchy()) &&
+                     Modules::containMainGame && Modules::containMainGame->activeInHierarchy();
+  if (shown)
+    if (engine::Animator* animator = myAnimator.get()) animator->SetTrigger(nameTrigger);
+  ScheduleNext();
+}

@@ -1,0 +1,51 @@
+// The main camera. It holds the menu view until the camera's menu animation reaches its last
+// state "CameraMenuRun", then follows the hero with critically damped smoothing (position and
+// Euler angles), keeps lower under roofs, and can be parked at a fixed view for a while or pointed
+// at another object. Sits on the main camera object, which carries the animator of the menu
+// animation; the follow runs after every frame's updates, so it sees where the hero ended up.
+#pragma once
+
+#include "engine/Engine.h"
+
+class CameraController : public engine::Script<CameraController> {
+ public:
+  static void RegisterMethods(engine::MethodRegistry<CameraController>& r) {
+    r.Add("StartAllowFollow", &CameraController::StartAllowFollow);
+    r.Add("CheckDoneAnimation", &CameraController::CheckDoneAnimation);
+  }
+
+  float timeFollow = 0.25f;  // smoothing time, seconds
+  float originTimeFollow = 0.25f;
+  engine::Vector3 originPoint{}, originAngle{};  // the menu view and the follow offsets
+  engine::Vector3 originDeltaPoint{};
+  engine::Vector3 deltaPoint{}, deltaAngle{};
+  bool mesStartFollow = false;
+  engine::Vector3 velocityPoint{}, velocityRotate{};
+  engine::Ref<engine::GameObject> objectFollow;
+  float heightBasic = -1.0f;   // ground of the normal track
+  float heightUnder = -20.7f;  // ground when the hero is below heightBasic
+  float numConver = 2.5f;      // divisor of the height reduction under a roof
+  float heightMaxAllow = 15.0f;
+  bool allowFollow = true;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  void CallStart();
+  void ResetTimeFollow() { timeFollow = originTimeFollow; }
+  void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
+  void UpdateDeltaPoint(engine::Vector3 addMore) { deltaPoint += addMore; }
+  void SetObjectFollow(engine::GameObject* newObject) { objectFollow = newObject; }
+  void SetPointAngle(engine::Vector3 newPoint, engine::Vector3 newAngle, float timeStay,
+                     float newTimeFollow);
+  void ResetPointAngle();
+  void StartAllowFollow() { allowFollow = true; }
+  void CheckDoneAnimation();
+
+  // One step of a critically damped spring towards `target` over `deltaTime` seconds, with no
+  // speed limit; `velocity` carries the spring's state between steps.
+  static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                          float deltaTime);
+};
