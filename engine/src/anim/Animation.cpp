@@ -27,6 +27,8 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
   s->clip_ = std::move(clip);
   s->time = std::min(s->time, s->clip_->length);
   s->binding_.Invalidate();
+  // A clip replaced while it plays (from one of its own events) ends that frame's playback.
+  if (isPlaying(s->name_)) ++playSerial_;
 }
 
 std::shared_ptr<const AnimationClip> Animation::GetClip(std::string_view name) const {

@@ -110,6 +110,32 @@ TEST_F(WorldFixture, EventArgumentsReachTheirMethods) {
   EXPECT_EQ(p.log->calls, (std::vector<std::string>{"Count 3", "Say hello"}));
 }
 
+TEST_F(WorldFixture, EventsFireAfterUpdateAndRoutinesAndBeforeLateUpdate) {
+  class Recorder : public engine::Script<Recorder, EventLog> {
+   public:
+    void Start() override { StartRoutine(Tick()); }
+    void Update() override { calls.push_back("Update"); }
+    void LateUpdate() override { calls.push_back("LateUpdate"); }
+    engine::Routine Tick() {
+      while (true) {
+        calls.push_back("Routine");
+        co_await engine::WaitFrame();
+      }
+    }
+  };
+  auto clip = Ramp("a", 1.0f);
+  clip->AddEvent(0.0f, "Hit");
+  engine::GameObject* o = world().CreateObject("O");
+  auto* rec = o->AddComponent<Recorder>();
+  auto* anim = o->AddComponent<Animation>();
+  anim->AddClip(clip);
+  StepFrames(1);
+  rec->calls.clear();
+  anim->Play("a");
+  StepFrames(1);
+  EXPECT_EQ(rec->calls, (std::vector<std::string>{"Update", "Routine", "Hit", "LateUpdate"}));
+}
+
 TEST_F(WorldFixture, PlayStopsThePreviousClipAndStartsFromTheBeginning) {
   Player p = MakePlayer(world(), Ramp("a", 1.0f));
   p.anim->AddClip(Ramp("b", 2.0f));
