@@ -219,6 +219,10 @@ class Modules {
   static void ResetGame();
   static void RebornGame();
   static bool HandleReborn();
+  // Keys the next revive of this run costs: 1, 2, 4, 8 ...
+  static int RebornPrice();
+  // The first run that ends without a revive grants 5000 coins and the reward hoverboard, once.
+  static void ShowBonusFirst();
   static void HandleGameOver();
 
   // Missions and challenges of the coming run (their pages come later: nothing to reset yet).

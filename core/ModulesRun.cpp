@@ -131,9 +131,13 @@ void Modules::RebornGame() {
   getPointFirst = false;
 }
 
+int Modules::RebornPrice() {
+  // A shift past 30 would overflow; no player owns that many keys anyway.
+  return timeSaveMe >= 30 ? INT32_MAX : (1 << std::max(timeSaveMe, 0));
+}
+
 bool Modules::HandleReborn() {
-  // 1 key for the first revive of a run, then 2, 4, 8 ...; a shift past 30 would overflow.
-  const int cost = timeSaveMe >= 30 ? INT32_MAX : (1 << timeSaveMe);
+  const int cost = RebornPrice();
   if (totalKey < cost) return false;
   totalKey -= cost;
   SaveKey();
@@ -159,7 +163,8 @@ void Modules::ClearAroundHero(engine::Vector3 centre, float radius) {
   // One query in the physics' stable order; triggers count, since pickups are triggers.
   engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(*engine::World::Current());
   std::vector<engine::Handle> found;
-  for (engine::Collider* c : physics.OverlapSphere(centre, radius)) found.push_back(c->gameObject().handle());
+  for (engine::Collider* c : physics.OverlapSphere(centre, radius))
+    found.push_back(c->gameObject().handle());
   for (engine::Handle h : found) {
     auto* o = static_cast<GameObject*>(engine::Object::Resolve(h));
     if (!o) continue;

@@ -1,5 +1,7 @@
 // The save-me box: its countdown, the paid revive, the refusal without keys, and how a run ends
 // when the offer is not taken (the first-win bonus once, then straight to the results).
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "core/Modules.h"
 #include "engine/ui/Image.h"

@@ -1,0 +1,9 @@
+#include "MessageBonusFirst.h"
+
+#include "core/Modules.h"
+
+void MessageBonusFirst::ButtonCloseBox() {
+  gameObject().SetActive(false);
+  Modules::HandleGameOver();
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
