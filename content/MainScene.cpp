@@ -2,8 +2,10 @@
 // with their "MainCamera" children (the main page's under "CamContent"), the run screen's
 // shared objects, the light, the fog and the frame-rate label.
 #include "Palette.h"
+#include "SceneStarter.h"
 #include "Scenes.h"
 #include "Sounds.h"
+#include "TrackContent.h"
 #include "UiBuild.h"
 #include "core/DebugController.h"
 #include "core/ListResourcesGame.h"
@@ -16,6 +18,7 @@
 #include "online/LoadListEnemy.h"
 #include "online/PageAchievement.h"
 #include "pages/PageOpenMysteryBox.h"
+#include "track/TerrainController.h"
 
 namespace content {
 
@@ -82,6 +85,13 @@ void BuildMainScene(engine::World& w) {
   view->SetClearFlags(engine::CameraClear::SolidColor);
   view->SetBackgroundColor(palette::kSky);
   camera->AddComponent<PageMainGame>();
+  auto* track = camera->AddComponent<TerrainController>();
+  ConfigureTrackController(*track);
+  // Lays the menu's stretch of track until the main page's first menu reset does it.
+  auto* layTrack = camera->AddComponent<SceneStarter>();
+  layTrack->target = track;
+  layTrack->method = "ResetTerrain";
+  BuildFakeCity(w);
   BuildRunScreen(ui::Canvas(w, "CanvasMainGame", 0, main));
 
   GameObject* pageCamera = nullptr;
