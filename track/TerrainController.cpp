@@ -38,16 +38,6 @@ void MoveZ(GameObject* block, float dz) {
   block->transform().SetLocalPosition(p);
 }
 
-// The hero's ground probe, once the hero has one; until then the ground under a hero standing
-// on the track is the height of his own position.
-template <class Hero>
-float GroundNear(Hero& hero) {
-  if constexpr (requires { hero.GetGroundNear(); })
-    return hero.GetGroundNear();
-  else
-    return hero.transform().position().y;
-}
-
 void SetLabel(const TextRef& label, const char* text) {
   // Rewriting an unchanged label would only cost a new layout.
   if (label && label->text() != text) label->SetText(text);
@@ -282,7 +272,7 @@ PointRunTerrain TerrainController::GetPointRunTerrain() {
     return v;  // a bonus road: the menu starts at the beginning of the first scene
   v.x = static_cast<float>(indexScenesNow);
   if (GameObject* heroObject = Modules::mainCharacter.get())
-    if (auto* hero = heroObject->GetComponent<HeroController>()) v.w = GroundNear(*hero);
+    if (auto* hero = heroObject->GetComponent<HeroController>()) v.w = hero->GetGroundNear();
   listCodeTerrain.clear();
   Pool();
   const std::vector<std::string>* codes = SceneCodes();

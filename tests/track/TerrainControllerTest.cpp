@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TrackTestSupport.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -356,6 +357,48 @@ TEST_F(Streaming, TheGameOverPushBackSlidesTheTrackBackOnce) {
   StepFrames(10, 0.02);
   EXPECT_FLOAT_EQ(track->listShowTerrain[0]->transform().position().z, 3.25f);
   EXPECT_FLOAT_EQ(track->listShowTerrain[1]->transform().position().z, 13.25f);
+}
+
+TEST_F(Streaming, TheHighScorePanelCountsDownToEachRivalInTurn) {
+  Build(Plain(6), {Codes(Plain(6))});
+  GameObject* panel = world().CreateObject("PanelHighScoreNow");
+  world().CreateObject("Avatar", panel)->AddComponent<engine::ui::Image>();
+  auto* name = world().CreateObject("TextHighScore", panel)->AddComponent<engine::ui::Text>();
+  name->SetText("AMY");
+  Modules::panelHighScoreNow = panel;
+  Modules::textHighScore = world().CreateObject("Gap")->AddComponent<engine::ui::Text>();
+  GameObject* effect = world().CreateTemplate("EffectAvatar");
+  world().CreateObject("Avatar", effect)->AddComponent<engine::ui::Image>();
+  world().CreateObject("TextHighScore", effect)->AddComponent<engine::ui::Text>();
+  GameObject* effects = world().CreateObject("Effects");
+  track->effectAvatar = effect;
+  track->containEffectAvatar = effects;
+  // The last entries are the rival being chased; the ones before come next.
+  Modules::fbHighScore = {300, 100};
+  Modules::fbNameEnemy = {"bob", "amy"};
+  Modules::fbAvatarEnemy = {"Null", "Null"};
+  Modules::totalScoreNow = 100;
+  ResetAt(0, 0);
+  track->CancelInvoke("UpdateSpeedMap");
+  Modules::speedGame = 1.0f;
+  track->numEditSpeed = 50;  // one point per frame of 20 ms
+  Modules::statusGame = StatusGame::play;
+
+  StepFrames(40, 0.02);
+  EXPECT_EQ(Modules::textHighScore->text(), "60");
+  StepFrames(60, 0.02);  // the score passes 100
+  EXPECT_EQ(effects->childCount(), 1u);
+  EXPECT_EQ(effects->GetChild(0)->Find("TextHighScore")->GetComponent<engine::ui::Text>()->text(),
+            "AMY");
+  EXPECT_EQ(name->text(), "BOB");
+  EXPECT_EQ(Modules::totalScoreNow, 300);
+  EXPECT_EQ(Modules::fbHighScore.size(), 1u);
+  StepSeconds(1.1, 0.02);  // the effect goes after a second
+  EXPECT_EQ(effects->childCount(), 0u);
+  StepFrames(150, 0.02);  // past the last rival: the panel goes
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(Modules::fbHighScore.empty());
+  EXPECT_TRUE(Modules::fbNameEnemy.empty());
 }
 
 }  // namespace
