@@ -51,4 +51,15 @@ engine::ui::Text* Label(GameObject* parent, const std::string& name, const Place
   return label;
 }
 
+engine::ui::Button* TextButton(GameObject* parent, const std::string& name, const Place& place,
+                               engine::Color color, const std::string& text, int fontSize,
+                               engine::Component* target, const std::string& method) {
+  engine::ui::Image* face = Image(parent, name, place, color);
+  auto* button = face->gameObject().AddComponent<engine::ui::Button>();
+  if (target) button->onClick.Add(*target, method);
+  engine::ui::Text* label = Label(&face->gameObject(), "Text", Place::Fill(), text, fontSize);
+  label->SetRaycastTarget(false);
+  return button;
+}
+
 }  // namespace content::ui

@@ -36,5 +36,10 @@ engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, con
                         const std::string& text, int fontSize,
                         engine::Color color = engine::Color::White(),
                         engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+// A coloured button with a centred label whose click calls `method` (by name) on `target`
+// (no call without a target).
+engine::ui::Button* TextButton(engine::GameObject* parent, const std::string& name,
+                               const Place& place, engine::Color color, const std::string& text,
+                               int fontSize, engine::Component* target, const std::string& method);
 
 }  // namespace content::ui

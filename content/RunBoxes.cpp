@@ -1,0 +1,105 @@
+#include "RunBoxes.h"
+
+#include "Controllers.h"
+#include "Palette.h"
+#include "UiBuild.h"
+#include "hero/MessageSaveMe.h"
+#include "pages/AllLanguages.h"
+#include "pages/ButtonStatus.h"
+#include "pages/DeactiveMessageBox.h"
+#include "pages/MessageBonusFirst.h"
+#include "pages/MessageBuyKeys.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vector2;
+using ui::Place;
+
+namespace {
+
+constexpr engine::Color kShade = engine::Color(0, 0, 0, 0.55f);
+constexpr engine::Color kGreen = engine::Color::Bytes(70, 190, 90);
+constexpr engine::Color kRed = engine::Color::Bytes(210, 70, 60);
+constexpr engine::Color kBlue = engine::Color::Bytes(60, 130, 220);
+
+const std::string& T(const AllLanguages::Texts& key) {
+  return AllLanguages::Text(key);
+}
+
+// A closed box: a full-screen shade with the panel in its middle, animated as every box is.
+GameObject* Box(GameObject& canvas, const char* name, Vector2 size, GameObject*& panel) {
+  GameObject* box = ui::Panel(&canvas, name, Place::Fill());
+  box->AddComponent<DeactiveMessageBox>();
+  AddAnimator(*box, "MessageBox");
+  ui::Image(box, "Shade", Place::Fill(), kShade);
+  panel = &ui::Image(box, "Panel", Place::At({0.5f, 0.5f}, size), palette::kPanel)->gameObject();
+  box->SetActive(false);
+  return box;
+}
+
+GameObject* BuildSaveMe(GameObject& canvas) {
+  GameObject* panel = nullptr;
+  GameObject* box = Box(canvas, "MesSaveMe", {380, 360}, panel);
+  auto* saveMe = box->AddComponent<MessageSaveMe>();
+  // A tap beside the panel declines the offer; the panel itself catches taps on it.
+  auto* outside = box->Find("Shade")->AddComponent<engine::ui::Button>();
+  outside->onClick.Add(*saveMe, "PanelOutsideClick");
+
+  saveMe->textSaveMe = ui::Label(panel, "TextSaveMe", Place::At({0.5f, 1}, {340, 60}, {0, -45}),
+                                 T(AllLanguages::playSaveMe), 36, palette::kGold);
+  engine::ui::Image* ring =
+      ui::Image(panel, "IconCooldown", Place::At({0.5f, 0.5f}, {150, 150}, {0, 10}), kGreen);
+  ring->SetType(engine::ui::ImageType::Filled);
+  ring->SetFillMethod(engine::ui::FillMethod::Radial360);
+  saveMe->iconCooldown = ring;
+  engine::ui::Button* revive =
+      ui::TextButton(panel, "ButtonSaveMe", Place::At({0.5f, 0.5f}, {120, 120}, {0, 10}), kBlue, "",
+                     40, saveMe, "ButtonSaveMeClick");
+  saveMe->textKey = revive->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
+  saveMe->totalTextKey = ui::Label(panel, "TotalTextKey", Place::At({0.5f, 0}, {300, 36}, {0, 95}),
+                                   "", 22, palette::kText);
+  engine::ui::Button* share =
+      ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {240, 56}, {0, 40}), kRed,
+                     T(AllLanguages::menuUpVideo), 22, nullptr, "");
+  // Sharing needs a recorded video; until the recorder exists the button only shows its state.
+  share->gameObject().AddComponent<ButtonStatus>();
+  saveMe->butShareVideo = &share->gameObject();
+  saveMe->textButUpVideo = share->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
+  return box;
+}
+
+GameObject* BuildBuyKeys(GameObject& canvas) {
+  GameObject* panel = nullptr;
+  GameObject* box = Box(canvas, "MesNotEnoughKey", {380, 260}, panel);
+  auto* buyKeys = box->AddComponent<MessageBuyKeys>();
+  ui::Label(panel, "TextKeyNeed", Place::At({0.5f, 1}, {340, 60}, {0, -50}),
+            T(AllLanguages::playKeyNeed), 30, palette::kGold);
+  ui::TextButton(panel, "ButtonApply", Place::At({0.27f, 0}, {150, 60}, {0, 50}), kGreen,
+                 T(AllLanguages::menuApply), 24, buyKeys, "ButtonApply");
+  ui::TextButton(panel, "ButtonCancel", Place::At({0.73f, 0}, {150, 60}, {0, 50}), kRed,
+                 T(AllLanguages::menuCancel), 24, buyKeys, "ButtonCancel");
+  return box;
+}
+
+GameObject* BuildBonusFirst(GameObject& canvas) {
+  GameObject* panel = nullptr;
+  GameObject* box = Box(canvas, "BonusFirstBox", {400, 320}, panel);
+  auto* bonus = box->AddComponent<MessageBonusFirst>();
+  ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -45}),
+            T(AllLanguages::playBonusTitle), 36, palette::kGold);
+  engine::ui::Text* content = ui::Label(panel, "TextContent", Place::At({0.5f, 0.5f}, {340, 130}),
+                                        T(AllLanguages::playBonusContent), 22);
+  content->SetFont(AllLanguages::FontB());
+  ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {180, 60}, {0, 50}), kGreen,
+                 T(AllLanguages::playBonusButton), 26, bonus, "ButtonCloseBox");
+  return box;
+}
+
+}  // namespace
+
+RunBoxes BuildRunBoxes(GameObject& canvas) {
+  return {BuildSaveMe(canvas), BuildBuyKeys(canvas), BuildBonusFirst(canvas)};
+}
+
+}  // namespace content
