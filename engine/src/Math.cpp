@@ -53,8 +53,14 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-  return AngleAxis(ey, Vector3::Up()) * AngleAxis(ex, Vector3::Right()) *
-         AngleAxis(ez, Vector3::Forward());
+  // Y, then X, then Z (yaw * pitch * roll), multiplied out: animation writes rotations every
+  // frame, and three general products cost three times the sines.
+  const float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f,
+              hz = ez * Mathf::Deg2Rad * 0.5f;
+  const float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy),
+              sz = std::sin(hz), cz = std::cos(hz);
+  return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+          cy * cx * cz + sy * sx * sz};
 }
 
 Vector3 Quaternion::EulerAngles() const {
