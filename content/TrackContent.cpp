@@ -281,17 +281,19 @@ GameObject* Slow(BlockParts& p, GameObject* parent, const TrackObjectSpec& s) {
   return g;
 }
 
-GameObject* Platform(BlockParts& p, GameObject* parent, const TrackObjectSpec& s) {
+// The platform stands for good (in the menu and the tutorial too, where barriers give way, it
+// must not leave a hole); its own component puts it back in place each time the block is laid.
+GameObject* Platform(BlockParts& p, const TrackObjectSpec& s) {
   const float length = s.Length();
-  BarrierController* b = Group(p, parent, "SinkingPlatform", s, length);
-  GameObject* g = &b->gameObject();
+  GameObject* g = p.w.CreateObject("SinkingPlatform", p.root);
+  g->transform().SetLocalPosition({LaneX(s.lane), 0, s.z});
   GameObject* slab =
       Mesh(p.w, g, "Slab", MeshKind::Box, {0, -0.25f, 0}, {4.8f, 0.6f, length}, Hex("#8a3cc8"));
   slab->SetLayer(kTerrainLayer);
   Box(slab, {1, 1, 1});  // the unit box scaled with the slab
   auto* down = slab->AddComponent<BonusRoadDown>();
-  // The group is a display object of the block, so laying the block puts it back in place.
   down->parentTran = g;
+  down->percentPlay = s.percent;
   for (float x : {-2.3f, 2.3f})
     Mesh(p.w, g, "Edge", MeshKind::Box, {x, 0.08f, 0}, {0.2f, 0.1f, length}, Hex("#ffcc33"));
   for (float z : {-0.25f, 0.25f})
@@ -448,8 +450,8 @@ GameObject* BuildObject(BlockParts& p, const TrackObjectSpec& s, bool alternativ
     made = MovingTrain(p, displays, s);
   else if (s.kind == "slow")
     made = Slow(p, displays, s);
-  else if (s.kind == "platform")
-    made = Platform(p, displays, s);
+  else if (s.kind == "platform" && !alternative)
+    Platform(p, s);
   else if (s.kind == "coins")
     made = Coins(p, coins, s);
   else if (s.kind == "item")

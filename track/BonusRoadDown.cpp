@@ -4,6 +4,13 @@
 #include "engine/physics/Rigidbody.h"
 
 void BonusRoadDown::OnEnable() {
+  // The first enabling finds the platform where the block was made to have it.
+  if (parentTran && !hasOrigin) {
+    originPoint = parentTran->transform().localPosition();
+    hasOrigin = true;
+  } else if (parentTran) {
+    parentTran->transform().SetLocalPosition(originPoint);
+  }
   statusRun = false;
   CancelInvoke("StartTrap");
   runStart = runEnd = runTrap = 0;

@@ -23,6 +23,10 @@ class BonusRoadDown : public engine::Script<BonusRoadDown> {
   float runStart = 0, runEnd = 0, runTrap = 0;
   bool startRunStart = false, startRunEnd = false, startRunTrap = false;
   int percentPlay = 100;  // chance that a landing triggers the platform
+  // Where parentTran stands when the block is made; laying the block again puts it back there,
+  // so a platform that dropped away is whole for its next use.
+  engine::Vector3 originPoint{};
+  bool hasOrigin = false;
 
   // True while the platform drops away.
   bool GetStatusTrap() const { return startRunTrap; }

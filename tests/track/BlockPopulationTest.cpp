@@ -269,6 +269,7 @@ class SinkingPlatform : public Blocks {
  protected:
   SinkingPlatform() {
     engine::Layers::Define(8, "PXR-Hero");
+    engine::World::BuildBatch batch(world());  // as a block is made: fields before callbacks
     block = world().CreateObject("Block");
     platform = world().CreateObject("Platform", block);
     down = block->AddComponent<BonusRoadDown>();
@@ -330,10 +331,11 @@ TEST_F(SinkingPlatform, DipsComesBackWaitsThenDropsAwayOncePerLaying) {
   StepFrames(10, step);
   EXPECT_FALSE(down->startRunStart);
 
-  // Laying the block again enables the platform afresh.
+  // Laying the block again enables the platform afresh, back in its place.
   block->SetActive(false);
   block->SetActive(true);
   EXPECT_FALSE(down->statusRun);
+  EXPECT_EQ(Y(), 0);
   Touch(hero);
   EXPECT_TRUE(down->statusRun);
   EXPECT_TRUE(down->startRunStart);
