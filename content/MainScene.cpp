@@ -1,6 +1,8 @@
 // The main scene "MainGame": the resource object with the profile loader, the six page roots
 // with their "MainCamera" children (the main page's under "CamContent"), the run screen's
 // shared objects, the light, the fog and the frame-rate label.
+#include "HeroContent.h"
+#include "HeroDemo.h"
 #include "Palette.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
@@ -55,6 +57,7 @@ void BuildRunScreen(GameObject* canvas) {
 }  // namespace
 
 void BuildMainScene(engine::World& w) {
+  BuildHeroTemplates(w);
   GameObject* resources = w.CreateObject("ListResources");
   auto* loader = resources->AddComponent<LoadDataGame>();
   loader->listResources = resources;
@@ -81,6 +84,7 @@ void BuildMainScene(engine::World& w) {
   camera = w.CreateObject("MainCamera", content);
   camera->transform().SetPosition({0, 8, -12});
   camera->transform().SetEulerAngles({18, 0, 0});
+  ConfigureMainCamera(*camera);
   auto* view = camera->AddComponent<engine::Camera>();
   view->SetClearFlags(engine::CameraClear::SolidColor);
   view->SetBackgroundColor(palette::kSky);
@@ -93,6 +97,7 @@ void BuildMainScene(engine::World& w) {
   layTrack->method = "ResetTerrain";
   BuildFakeCity(w);
   BuildRunScreen(ui::Canvas(w, "CanvasMainGame", 0, main));
+  AddHeroDemoIfAsked(*camera);
 
   GameObject* pageCamera = nullptr;
   PageRoot(w, "ContainHeroConstruct", pageCamera)->SetActive(false);

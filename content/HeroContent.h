@@ -1,0 +1,26 @@
+// The hero's side of the content, from data/hero.json and data/hero_clips.json: the character
+// templates (code "001"), the chaser "EnemyPolice" and the parked "PoliceCar", each built from
+// simple meshes as named parts with its clip player; and the main camera's controller with its
+// menu animation ("CameraMenu", on "TriPlay" "CameraMenuMove", then "CameraMenuRun").
+#pragma once
+
+#include <string>
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
+
+namespace content {
+
+// Makes the templates once (later calls find them) and adds the characters to the character
+// list (ListCharacterUse) when there is one.
+void BuildHeroTemplates(engine::World& world);
+// The templates, null before BuildHeroTemplates or for an unknown code.
+engine::GameObject* HeroTemplate(engine::World& world, const std::string& code);
+engine::GameObject* ChaserTemplate(engine::World& world);
+engine::GameObject* PoliceCarTemplate(engine::World& world);
+// The camera controller and the animator of the menu animation on the main camera.
+void ConfigureMainCamera(engine::GameObject& camera);
+
+}  // namespace content

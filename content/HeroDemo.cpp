@@ -1,0 +1,64 @@
+#include "HeroDemo.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "core/Modules.h"
+#include "hero/HeroController.h"
+
+namespace content {
+
+bool HeroDemo::Configure(const std::string& value) {
+  script.clear();
+  loopSeconds = 0;
+  if (value.empty()) return false;
+  if (value == "1") {
+    script = {{1.0f, "right"}, {2.0f, "up"}, {3.2f, "left"}, {4.0f, "left"},
+              {5.0f, "down"},  {6.0f, "up"}, {6.3f, "right"}};
+    loopSeconds = 7.0f;
+    return true;
+  }
+  std::stringstream in(value);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const size_t colon = item.find(':');
+    if (colon == std::string::npos) continue;
+    script.emplace_back(std::stof(item.substr(0, colon)), item.substr(colon + 1));
+  }
+  return !script.empty();
+}
+
+void HeroDemo::Update() {
+  if (!prepared) {
+    // After every Start of the scene: the profile is loaded, the menu is built.
+    Modules::gameGuide = "NO";
+    Modules::autoTapPlay = true;
+    prepared = true;
+  }
+  if (Modules::statusGame != StatusGame::play) return;
+  HeroController* hero =
+      Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  if (!hero || script.empty()) return;
+  playTime += world().time().deltaTime();
+  while (next < script.size() && script[next].first <= playTime) {
+    const std::string& move = script[next++].second;
+    if (move == "left") hero->MoveLeft(true);
+    if (move == "right") hero->MoveRight(true);
+    if (move == "up") hero->MoveUp(true);
+    if (move == "down") hero->MoveDown(true);
+    if (move == "skis") hero->UseSkis();
+  }
+  if (next >= script.size() && loopSeconds > 0) {
+    playTime -= loopSeconds;
+    next = 0;
+  }
+}
+
+void AddHeroDemoIfAsked(engine::GameObject& host) {
+  const char* value = std::getenv("LANERUSH_HERO_DEMO");
+  if (!value || !*value) return;
+  auto* demo = host.AddComponent<HeroDemo>();
+  if (!demo->Configure(value)) engine::Log::Warning("LANERUSH_HERO_DEMO: no moves in it");
+}
+
+}  // namespace content

@@ -1,0 +1,33 @@
+// A debug aid for looking at the hero in the window: with LANERUSH_HERO_DEMO set, the menu
+// starts a run by itself (no tap), the tutorial is skipped, and the hero gets scripted swipes.
+// The variable lists "seconds:move" pairs counted from the start of play, for example
+//   LANERUSH_HERO_DEMO="1.0:up,2.0:left,3.0:down,4.0:right"   (moves: left right up down skis)
+// and "1" alone plays a built-in loop of moves. Without the variable it does nothing.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace content {
+
+class HeroDemo : public engine::Script<HeroDemo> {
+ public:
+  // (seconds after play began, move), in time order.
+  std::vector<std::pair<float, std::string>> script;
+  float loopSeconds = 0;  // > 0: the script repeats with this period
+  float playTime = 0;
+  size_t next = 0;
+  bool prepared = false;
+
+  // Parses the variable's value; false when it is empty.
+  bool Configure(const std::string& value);
+  void Update() override;
+};
+
+// Adds the demo to `host` when LANERUSH_HERO_DEMO is set.
+void AddHeroDemoIfAsked(engine::GameObject& host);
+
+}  // namespace content
