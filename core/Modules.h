@@ -129,6 +129,9 @@ class Modules {
   static int autoCheckLang;
   static std::string gameGuide;
   static int stepGuide;
+  // Sets the main page's swipe thresholds from valueSensitivity: 50 is neutral, every 5 points
+  // above it shortens a swipe by one reference pixel.
+  static void UpdateValueSensitivity();
 
   // ---- saved track checkpoint ----
   static int indexTypeTerrain;

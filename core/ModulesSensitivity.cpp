@@ -1,0 +1,15 @@
+#include "Modules.h"
+#include "PageMainGame.h"
+
+void Modules::UpdateValueSensitivity() {
+  // At start-up the page asks before it has registered the page roots.
+  PageMainGame* page = nullptr;
+  if (containMainGame)
+    if (engine::GameObject* camera = containMainGame->Find("CamContent/MainCamera"))
+      page = camera->GetComponent<PageMainGame>();
+  if (!page) page = engine::World::Current()->FindObjectOfType<PageMainGame>(true);
+  if (!page) return;
+  const int offset = engine::Mathf::RoundToInt((50.0 - valueSensitivity) / 5.0);
+  page->minSwipeDistX = page->originSwipeDistX + static_cast<float>(offset);
+  page->minSwipeDistY = page->originSwipeDistY + static_cast<float>(offset);
+}
