@@ -219,10 +219,11 @@ World::BuildBatch::~BuildBatch() {
 }
 
 void World::EndBatch() {
-  std::vector<Handle> pending;
+  auto pendingLease = handleScratch_.Take();
+  std::vector<Handle>& pending = *pendingLease;
   pending.swap(batchActivations_);
-  std::vector<GameObject*> objects;
-  objects.reserve(pending.size());
+  auto objectsLease = objectScratch_.Take();
+  std::vector<GameObject*>& objects = *objectsLease;
   for (Handle h : pending)
     if (auto* o = static_cast<GameObject*>(Object::Resolve(h)))
       if (std::find(objects.begin(), objects.end(), o) == objects.end()) objects.push_back(o);
@@ -232,8 +233,12 @@ void World::EndBatch() {
 void World::OnActiveChanged(GameObject& root) {
   // Recompute activeInHierarchy of the subtree; a subtree whose root keeps its state keeps
   // it throughout.
-  std::vector<GameObject*> activated, deactivated;
-  std::vector<GameObject*> stack{&root};
+  auto activatedLease = objectScratch_.Take(), deactivatedLease = objectScratch_.Take(),
+       stackLease = objectScratch_.Take();
+  std::vector<GameObject*>& activated = *activatedLease;
+  std::vector<GameObject*>& deactivated = *deactivatedLease;
+  std::vector<GameObject*>& stack = *stackLease;
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -264,7 +269,8 @@ void World::OnActiveChanged(GameObject& root) {
 
 void World::RunActivation(std::span<GameObject* const> objects) {
   // Handles, because any callback may destroy or deactivate what comes after it.
-  std::vector<Handle> comps;
+  auto compsLease = handleScratch_.Take();
+  std::vector<Handle>& comps = *compsLease;
   for (GameObject* o : objects)
     for (const auto& c : o->components_) comps.push_back(c->handle());
   for (Handle h : comps) {

@@ -39,6 +39,7 @@
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/ScratchVectors.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -254,6 +255,9 @@ class World {
 
   int batchDepth_ = 0;
   std::vector<Handle> batchActivations_;
+  // Working lists of activation changes; blocks of the track switch on and off every frame.
+  ScratchVectors<GameObject*> objectScratch_;
+  ScratchVectors<Handle> handleScratch_;
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::unordered_map<std::type_index, WorldModule*> moduleIndex_;

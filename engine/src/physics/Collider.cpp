@@ -31,6 +31,10 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
+  if (record_) PhysicsWorld::Of(world()).scene_->ParkCollider(*this);
+}
+
+void Collider::OnDestroy() {
   if (record_) PhysicsWorld::Of(world()).scene_->RemoveCollider(*this);
 }
 

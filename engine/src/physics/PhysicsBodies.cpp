@@ -150,7 +150,7 @@ void PhysicsScene::AddBody(Rigidbody& rb) {
   // Colliders below the body that now move with it.
   const GameObject& owner = rb.gameObject();
   for (auto& r : colliders_) {
-    if (!r->collider->gameObject().IsChildOf(owner)) continue;
+    if (r->parked || !r->collider->gameObject().IsChildOf(owner)) continue;
     BodyRecord* nearest = FindBody(*r->collider, nullptr);
     if (nearest == r->body) continue;
     Detach(*r);

@@ -151,10 +151,14 @@ void PhysicsScene::Attach(ColliderRecord& r) {
     return;
   }
   r.category = r.body ? BodyCategory(*r.body, true) : (trigger ? kStaticTrigger : kStaticSolid);
-  auto o = std::make_unique<btCollisionObject>();
+  std::unique_ptr<btCollisionObject> o =
+      r.spareObject ? std::move(r.spareObject) : std::make_unique<btCollisionObject>();
   o->setCollisionShape(r.shape.get());
   o->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
   int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  o->setCollisionFlags(o->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                                  btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                  btCollisionObject::CF_STATIC_OBJECT));
   // A body's trigger is moved with the body by the sync, like a kinematic object.
   flags |= r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   o->setCollisionFlags(o->getCollisionFlags() | flags);
@@ -171,7 +175,7 @@ void PhysicsScene::Attach(ColliderRecord& r) {
 void PhysicsScene::Detach(ColliderRecord& r) {
   if (r.object) {
     dynamics_->removeCollisionObject(r.object.get());
-    r.object.reset();
+    r.spareObject = std::move(r.object);
     if (r.body) std::erase(r.body->triggers, &r);
   } else if (r.body && r.childIndex >= 0) {
     RemoveChild(*r.body, r);
@@ -179,7 +183,18 @@ void PhysicsScene::Detach(ColliderRecord& r) {
 }
 
 void PhysicsScene::AddCollider(Collider& c) {
-  if (c.record_) return;
+  if (c.record_) {
+    ColliderRecord& r = *c.record_;
+    if (!r.parked) return;
+    r.parked = false;
+    --parkedCount_;
+    r.serial = nextSerial_++;  // queries and events follow the order of entering the world
+    r.shapeDirty = true;
+    r.body = FindBody(c, nullptr);
+    Attach(r);
+    if (r.body && r.body->massDirty) UpdateMass(*r.body);
+    return;
+  }
   auto record = std::make_unique<ColliderRecord>();
   ColliderRecord& r = *record;
   r.collider = &c;
@@ -192,13 +207,24 @@ void PhysicsScene::AddCollider(Collider& c) {
   if (r.body && r.body->massDirty) UpdateMass(*r.body);
 }
 
-void PhysicsScene::RemoveCollider(Collider& c) {
+void PhysicsScene::ParkCollider(Collider& c) {
   ColliderRecord* r = c.record_;
-  if (!r) return;
+  if (!r || r->parked) return;
   BodyRecord* body = r->body;
   Detach(*r);
   if (body && body->massDirty) UpdateMass(*body);
   std::erase_if(previous_, [r](const Pair& p) { return p.a == r || p.b == r; });
+  r->body = nullptr;
+  r->childIndex = -1;
+  r->parked = true;
+  ++parkedCount_;
+}
+
+void PhysicsScene::RemoveCollider(Collider& c) {
+  ColliderRecord* r = c.record_;
+  if (!r) return;
+  ParkCollider(c);
+  --parkedCount_;
   c.record_ = nullptr;
   std::erase_if(colliders_, [r](const auto& p) { return p.get() == r; });
 }
@@ -206,6 +232,7 @@ void PhysicsScene::RemoveCollider(Collider& c) {
 void PhysicsScene::ColliderChanged(Collider& c) {
   ColliderRecord* r = c.record_;
   if (!r) return;
+  if (r->parked) return;  // it joins the world as what it has become when switched on
   Detach(*r);
   Attach(*r);
   if (r->body && r->body->massDirty) UpdateMass(*r->body);
@@ -253,7 +280,8 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
 
 void PhysicsScene::SyncMoved() {
   for (auto& b : bodies_) SyncBody(*b);
-  for (auto& r : colliders_) SyncCollider(*r);
+  for (auto& r : colliders_)
+    if (!r->parked) SyncCollider(*r);
   for (auto& b : bodies_)
     if (b->massDirty) UpdateMass(*b);
 }

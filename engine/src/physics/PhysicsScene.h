@@ -55,6 +55,10 @@ struct ColliderRecord {
   BodyRecord* body = nullptr;
   int childIndex = -1;  // in the body's compound, for a solid collider of a body
   std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+  // A switched-off collider leaves Bullet's world but keeps its record, shape and Bullet object
+  // (here), so that track blocks, which switch on and off every frame, allocate little.
+  std::unique_ptr<btCollisionObject> spareObject;
+  bool parked = false;
   std::unique_ptr<btBoxShape> shape;
   int category = kStaticSolid;
   uint64_t seenVersion = 0;
@@ -89,8 +93,9 @@ class PhysicsScene {
   PhysicsScene& operator=(const PhysicsScene&) = delete;
 
   // Registration, from the components' OnEnable / OnDisable and setters.
-  void AddCollider(Collider& c);
-  void RemoveCollider(Collider& c);
+  void AddCollider(Collider& c);      // on enable: a new record, or the parked one again
+  void ParkCollider(Collider& c);     // on disable: out of Bullet's world, record kept
+  void RemoveCollider(Collider& c);   // on destroy
   void ColliderChanged(Collider& c);  // trigger flag: moves it to the right Bullet object
   void ColliderShapeChanged(Collider& c);
   void AddBody(Rigidbody& rb);
@@ -111,7 +116,8 @@ class PhysicsScene {
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
                                        TriggerQuery triggers);
 
-  size_t colliderCount() const { return colliders_.size(); }
+  // Colliders in Bullet's world (parked ones wait outside it).
+  size_t colliderCount() const { return colliders_.size() - parkedCount_; }
   size_t bodyCount() const { return bodies_.size(); }
   World& world() const { return world_; }
   // Share of a fixed step that has passed since the last step, for interpolated poses.
@@ -173,6 +179,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   uint64_t nextSerial_ = 1;
+  size_t parkedCount_ = 0;
 
   std::vector<Pair> touching_, previous_;
   std::vector<Event> events_;

@@ -137,6 +137,27 @@ TEST_F(PhysicsQueries, ADeactivatedColliderIsInvisibleToRaysAndSpheresUntilActiv
   EXPECT_TRUE(physics().OverlapSphere({0, 3, 0}, 0.5f).empty());
 }
 
+TEST_F(PhysicsQueries, ASwitchedOffColliderComesBackWhereAndAsWhatItIsThenAndLast) {
+  // As track blocks do: switched off, moved, changed, switched on, many times over.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    barrier->gameObject().SetActive(false);
+    barrier->transform().SetPosition({5, 3, 0});
+    barrier->SetTrigger(round % 2 == 0);
+    EXPECT_EQ(physics().colliderCount(), 2u);
+    barrier->gameObject().SetActive(true);
+    EXPECT_EQ(physics().colliderCount(), 3u);
+    auto hit = physics().Raycast({5, 10, 0}, Vector3::Down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, round % 2 == 0 ? ground : barrier);  // rays skip triggers
+    // Back in the world last: queries list it after the others.
+    std::vector<engine::Collider*> all = physics().OverlapSphere({0, 3, 0}, 20);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.back(), barrier);
+    barrier->transform().SetPosition({0, 3, 0});
+  }
+}
+
 TEST_F(PhysicsQueries, QueriesSeeTransformsMovedSinceTheLastStep) {
   barrier->transform().SetPosition({8, 3, 0});
   EXPECT_EQ(physics().Raycast({0, 10, 0}, Vector3::Down())->collider, ground);

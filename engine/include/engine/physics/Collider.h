@@ -48,6 +48,7 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  protected:
   // Subclasses call it when their shape changes, so that physics picks the change up.
