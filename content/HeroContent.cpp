@@ -7,6 +7,7 @@
 
 #include "Data.h"
 #include "core/ListCharacterUse.h"
+#include "core/PageMainGame.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -279,6 +280,14 @@ GameObject* ChaserTemplate(engine::World& w) {
 
 GameObject* PoliceCarTemplate(engine::World& w) {
   return w.FindTemplate(Data().doc["policeCar"].value("template", "PoliceCar"));
+}
+
+void PlaceMenuCharacters(engine::World& w, PageMainGame& page) {
+  const json menu = Data().doc.value("menu", json::object());
+  page.enemyLeft = ChaserTemplate(w);
+  page.pointStartEnemyLeft = Vec(menu.value("chaser", json()), {-2.6f, 0, -1.5f});
+  page.policeCar = PoliceCarTemplate(w);
+  page.pointPoliceCar = Vec(menu.value("policeCar", json()), {-5.5f, 0, -4});
 }
 
 void ConfigureMainCamera(GameObject& camera) {

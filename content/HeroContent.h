@@ -10,6 +10,7 @@ namespace engine {
 class World;
 class GameObject;
 }  // namespace engine
+class PageMainGame;
 
 namespace content {
 
@@ -20,6 +21,9 @@ void BuildHeroTemplates(engine::World& world);
 engine::GameObject* HeroTemplate(engine::World& world, const std::string& code);
 engine::GameObject* ChaserTemplate(engine::World& world);
 engine::GameObject* PoliceCarTemplate(engine::World& world);
+// The chaser and police car templates and their menu places (beside and behind the hero, who
+// faces the menu camera) on the main page.
+void PlaceMenuCharacters(engine::World& world, PageMainGame& page);
 // The camera controller and the animator of the menu animation on the main camera.
 void ConfigureMainCamera(engine::GameObject& camera);
 

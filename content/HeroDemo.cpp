@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/Modules.h"
+#include "core/PageMainGame.h"
 #include "hero/HeroController.h"
 
 namespace content {
@@ -30,9 +31,11 @@ bool HeroDemo::Configure(const std::string& value) {
 
 void HeroDemo::Update() {
   if (!prepared) {
-    // After every Start of the scene: the profile is loaded, the menu is built.
+    // After every Start of the scene the profile is loaded and the menu is built: the tap.
+    menuTime += world().time().deltaTime();
+    if (menuTime < menuSeconds || Modules::statusGame != StatusGame::menu) return;
     Modules::gameGuide = "NO";
-    Modules::autoTapPlay = true;
+    if (auto* page = gameObject().GetComponent<PageMainGame>()) page->ClickPlayGame(false);
     prepared = true;
   }
   if (Modules::statusGame != StatusGame::play) return;

@@ -1,5 +1,6 @@
 // A debug aid for looking at the hero in the window: with LANERUSH_HERO_DEMO set, the menu
-// starts a run by itself (no tap), the tutorial is skipped, and the hero gets scripted swipes.
+// starts a run by itself after a second (as a tap would), the tutorial is skipped, and the hero
+// gets scripted swipes. It sits on the main camera object beside the main page.
 // The variable lists "seconds:move" pairs counted from the start of play, for example
 //   LANERUSH_HERO_DEMO="1.0:up,2.0:left,3.0:down,4.0:right"   (moves: left right up down skis)
 // and "1" alone plays a built-in loop of moves. Without the variable it does nothing.
@@ -17,7 +18,9 @@ class HeroDemo : public engine::Script<HeroDemo> {
  public:
   // (seconds after play began, move), in time order.
   std::vector<std::pair<float, std::string>> script;
-  float loopSeconds = 0;  // > 0: the script repeats with this period
+  float loopSeconds = 0;     // > 0: the script repeats with this period
+  float menuSeconds = 1.0f;  // of menu before the tap
+  float menuTime = 0;
   float playTime = 0;
   size_t next = 0;
   bool prepared = false;

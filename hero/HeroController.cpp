@@ -258,9 +258,7 @@ void HeroController::GuideStep(int step) {
 
 void HeroController::RemoveGuide() {
   if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-  // The missions panel of the main page; by name, so a main page without it is fine.
-  if (PageMainGame* page = MainPage(); page && page->Methods().Find("ShowMissionsChallenge"))
-    page->CallMethod("ShowMissionsChallenge");
+  if (PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
 }
 
 // ---- objects talked to ----
