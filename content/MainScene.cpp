@@ -3,6 +3,7 @@
 // shared objects, the light, the fog and the frame-rate label.
 #include "HeroContent.h"
 #include "HeroDemo.h"
+#include "MainPage.h"
 #include "Palette.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
@@ -34,25 +35,6 @@ GameObject* PageRoot(engine::World& w, const std::string& name, GameObject*& cam
   GameObject* root = w.CreateObject(name);
   camera = w.CreateObject("MainCamera", root);
   return root;
-}
-
-void BuildRunScreen(GameObject* canvas) {
-  GameObject* play = ui::Panel(canvas, "ContainUIPlay", Place::Fill());
-  ui::Label(play, "TextScorePlay", {{1, 1}, {1, 1}, {220, 44}, {-16, -16}, {1, 1}}, "0000000", 36,
-            palette::kText, engine::ui::TextAnchor::MiddleRight);
-  ui::Label(play, "TextCoinPlay", {{1, 1}, {1, 1}, {160, 36}, {-16, -62}, {1, 1}}, "0", 28,
-            palette::kGold, engine::ui::TextAnchor::MiddleRight);
-  ui::Label(play, "TextXPointPlay", {{0, 1}, {0, 1}, {80, 40}, {16, -16}, {0, 1}}, "x1", 30,
-            palette::kText, engine::ui::TextAnchor::MiddleLeft);
-  ui::Panel(play, "ContainMesItems", {{0, 0}, {0, 0}, {200, 240}, {12, 120}, {0, 0}});
-  ui::Panel(play, "ContainButtonBuy", {{1, 0}, {1, 0}, {120, 260}, {-12, 120}, {1, 0}});
-  ui::Panel(play, "ContainEffectAddPoint", Place::Fill());
-  play->SetActive(false);
-
-  GameObject* menu = ui::Panel(canvas, "ContainUIMenu", Place::Fill());
-  ui::Label(menu, "TextHighScore", Place::At({0.5f, 0.9f}, {400, 40}), "", 26);
-  ui::Label(menu, "TextTapToPlay", Place::At({0.5f, 0.2f}, {400, 50}), "Tap to play", 34,
-            palette::kGold);
 }
 }  // namespace
 
@@ -88,15 +70,11 @@ void BuildMainScene(engine::World& w) {
   auto* view = camera->AddComponent<engine::Camera>();
   view->SetClearFlags(engine::CameraClear::SolidColor);
   view->SetBackgroundColor(palette::kSky);
-  camera->AddComponent<PageMainGame>();
+  auto* page = camera->AddComponent<PageMainGame>();
+  PlaceMenuCharacters(w, *page);
   auto* track = camera->AddComponent<TerrainController>();
   ConfigureTrackController(*track);
-  // Lays the menu's stretch of track until the main page's first menu reset does it.
-  auto* layTrack = camera->AddComponent<SceneStarter>();
-  layTrack->target = track;
-  layTrack->method = "ResetTerrain";
   BuildFakeCity(w);
-  BuildRunScreen(ui::Canvas(w, "CanvasMainGame", 0, main));
   AddHeroDemoIfAsked(*camera);
 
   GameObject* pageCamera = nullptr;
@@ -111,6 +89,7 @@ void BuildMainScene(engine::World& w) {
   GameObject* openBox = PageRoot(w, "ContainOpenBox", pageCamera);
   pageCamera->AddComponent<PageOpenMysteryBox>();
   openBox->SetActive(false);
+  BuildMainPage(w, *main, *camera);
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
   engine::ui::Text* fps =

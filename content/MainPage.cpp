@@ -1,0 +1,364 @@
+#include "MainPage.h"
+
+#include "Controllers.h"
+#include "Palette.h"
+#include "RunBoxes.h"
+#include "UiBuild.h"
+#include "core/ButtonItemBuy.h"
+#include "core/PageMainGame.h"
+#include "core/PanelBody2D.h"
+#include "engine/ui/Widgets.h"
+#include "pages/AllLanguages.h"
+#include "pages/ButtonStatus.h"
+#include "pages/DeactiveMessageBox.h"
+#include "track/Gradient.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::ui::TextAnchor;
+using ui::Place;
+
+namespace {
+
+constexpr Color kClear = Color(0, 0, 0, 0);
+constexpr Color kShade = Color(0, 0, 0, 0.55f);
+constexpr Color kButton = Color::Bytes(40, 110, 200);
+constexpr Color kButtonDark = Color::Bytes(24, 40, 80, 220);
+constexpr Color kGreen = Color::Bytes(70, 190, 90);
+constexpr Color kRed = Color::Bytes(210, 70, 60);
+constexpr Color kKey = Color::Bytes(120, 210, 255);
+
+const std::string& T(const AllLanguages::Texts& key) {
+  return AllLanguages::Text(key);
+}
+
+engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
+  return button->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
+}
+
+// Place of a widget by its anchor corner: `anchor` is both the anchor and the pivot.
+Place Corner(Vector2 anchor, Vector2 size, Vector2 position) {
+  return {anchor, anchor, size, position, anchor};
+}
+
+// A box of a later screen: it opens and closes as every box does and can be closed by hand.
+GameObject* SimpleBox(GameObject& canvas, const std::string& name, const std::string& title) {
+  GameObject* box = ui::Panel(&canvas, name, Place::Fill());
+  auto* closer = box->AddComponent<DeactiveMessageBox>();
+  AddAnimator(*box, "MessageBox");
+  ui::Image(box, "Shade", Place::Fill(), kShade);
+  GameObject* panel =
+      &ui::Image(box, "Panel", Place::At({0.5f, 0.5f}, {380, 260}), palette::kPanel)->gameObject();
+  ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), title, 34,
+            palette::kGold);
+  ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {160, 60}, {0, 50}), kRed, "X", 30,
+                 closer, "DeactiveBox");
+  box->SetActive(false);
+  return box;
+}
+
+GameObject* ItemButtonTemplate(engine::World& w) {
+  GameObject* t = w.CreateTemplate("PanelShowBuyItems");
+  auto* rect = t->AddComponent<engine::ui::RectTransform>();
+  rect->SetPivot({0.5f, 0});
+  rect->SetSizeDelta({104, 110});
+  auto* face = t->AddComponent<engine::ui::Image>();
+  face->SetColor(kButtonDark);
+  auto* button = t->AddComponent<engine::ui::Button>();
+  auto* item = t->AddComponent<ButtonItemBuy>();
+  button->onClick.Add(*item, "ClickButton");
+  t->AddComponent<PanelBody2D>();
+  AddAnimator(*t, "ItemButton");
+  ui::Image(t, "Icon", Place::At({0.5f, 0.58f}, {64, 64}), Color::White())->SetRaycastTarget(false);
+  ui::Label(t, "Number", Corner({1, 0}, {60, 30}, {-6, 4}), "0", 24, palette::kGold,
+            TextAnchor::LowerRight)
+      ->SetRaycastTarget(false);
+  return t;
+}
+
+GameObject* AddPointTemplate(engine::World& w) {
+  GameObject* t = w.CreateTemplate("PanelEffectAddPoint");
+  auto* rect = t->AddComponent<engine::ui::RectTransform>();
+  rect->SetSizeDelta({120, 40});
+  AddAnimator(*t, "EffectAddPoint");
+  ui::Label(t, "TextXPoint", Place::Fill(), "+1", 28, palette::kGold)->SetRaycastTarget(false);
+  return t;
+}
+
+// A counter of the menu (hoverboards or keys): a button that opens its free-gift box, with the
+// anchor under which its "+N" pops.
+engine::ui::Text* MenuCounter(GameObject* menu, const char* name, Vector2 position, Color color,
+                              PageMainGame* page, const char* method, GameObject*& anchor) {
+  engine::ui::Button* button = ui::TextButton(menu, name, Corner({0, 1}, {150, 52}, position),
+                                              kButtonDark, "", 26, page, method);
+  ui::Image(&button->gameObject(), "Icon", Corner({0, 0.5f}, {30, 30}, {10, 0}), color)
+      ->SetRaycastTarget(false);
+  engine::ui::Text* label = ButtonLabel(button);
+  label->SetAlignment(TextAnchor::MiddleRight);
+  label->rectTransform().SetSizeDelta({-20, 0});
+  label->rectTransform().SetAnchoredPosition({-6, 0});
+  ui::Label(&button->gameObject(), "Plus", Corner({1, 1}, {24, 24}, {8, 8}), "+", 26, kGreen)
+      ->SetRaycastTarget(false);
+  anchor =
+      ui::Panel(&button->gameObject(), "AnchorAddPoint", Place::At({0.5f, 0}, {10, 10}, {0, -20}));
+  return label;
+}
+
+void BuildMenu(GameObject* canvas, PageMainGame* page) {
+  GameObject* menu = ui::Panel(canvas, "ContainUIMenu", Place::Fill());
+  page->containUIMenu = menu;
+  // Behind every button of the menu: a tap anywhere else starts the run.
+  auto* tapArea = ui::Image(menu, "ButtonTapToPlay", Place::Fill(), kClear);
+  tapArea->gameObject().AddComponent<engine::ui::Button>()->onClick.Add(*page,
+                                                                        "ButtonTapToPlayClick");
+  page->textTapToPlay = ui::Label(menu, "TextTapToPlay", Place::At({0.5f, 0.27f}, {440, 60}),
+                                  T(AllLanguages::menuTapToPlay), 40, palette::kGold);
+  page->textTapToPlay->SetRaycastTarget(false);
+
+  GameObject* anchor = nullptr;
+  page->textTotalSkis = page->textSkis =
+      MenuCounter(menu, "ButtonSkisMenu", {14, -14}, kGreen, page, "ButtonSkisMenuClick", anchor);
+  page->parentSkis = anchor;
+  page->textTotalKeys = page->textKey =
+      MenuCounter(menu, "ButtonKeyMenu", {14, -76}, kKey, page, "ButtonKeyMenuClick", anchor);
+  page->parentKey = anchor;
+  page->textNoteGetFree =
+      ui::Label(menu, "TextNoteGetFree", Corner({0, 1}, {220, 26}, {14, -134}),
+                T(AllLanguages::menuGetFree), 16, palette::kText, TextAnchor::MiddleLeft);
+
+  ui::TextButton(menu, "ButtonSetting", Corner({1, 1}, {56, 56}, {-14, -14}), kButtonDark, "=", 34,
+                 page, "ButtonSettingClick");
+  engine::ui::Button* record =
+      ui::TextButton(menu, "ButtonRecord", Corner({1, 1}, {56, 56}, {-14, -80}), kButtonDark, "",
+                     20, page, "ButtonRecord");
+  page->imgRecordIcon = ui::Image(&record->gameObject(), "IconRecord",
+                                  Place::At({0.5f, 0.5f}, {24, 24}), page->colorRecordStop);
+  page->imgRecordIcon->SetRaycastTarget(false);
+  engine::ui::Button* shareVideo =
+      ui::TextButton(menu, "ButShareVideo", Corner({1, 1}, {150, 44}, {-14, -146}), kRed,
+                     T(AllLanguages::menuUpVideo), 16, page, "ButtonUploadVideoClick");
+  shareVideo->gameObject().AddComponent<ButtonStatus>();
+  page->butShareVideo = &shareVideo->gameObject();
+  page->textButUpVideo = ButtonLabel(shareVideo);
+
+  // Side column: rate, share, invite.
+  ui::TextButton(menu, "ButtonRate", Corner({1, 1}, {110, 42}, {-14, -202}), kButtonDark,
+                 T(AllLanguages::menuRate), 16, page, "ButtonRateClick");
+  ui::TextButton(menu, "ButtonShareFacebook", Corner({1, 1}, {110, 42}, {-14, -250}), kButtonDark,
+                 T(AllLanguages::menuShare), 16, page, "ButtonShareFacebook");
+  ui::TextButton(menu, "ButtonInviteFacebook", Corner({1, 1}, {110, 42}, {-14, -298}),
+                 kButtonDark, T(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
+
+  // Missions and challenge above the bottom row.
+  page->textButMission = ButtonLabel(
+      ui::TextButton(menu, "ButtonMissions", Corner({0, 0}, {220, 54}, {14, 96}), kButton,
+                     T(AllLanguages::menuMissions), 22, page, "ButtonMissionsClick"));
+  page->textButChallenge = ButtonLabel(
+      ui::TextButton(menu, "ButtonChallenge", Corner({1, 0}, {220, 54}, {-14, 96}), kButton,
+                     T(AllLanguages::menuChallenge), 22, page, "ButtonChallengeClick"));
+
+  struct Bottom {
+    const char* name;
+    const AllLanguages::Texts& text;
+    const char* method;
+    TextRef PageMainGame::*label;
+  };
+  const Bottom bottom[] = {
+      {"ButtonRanking", AllLanguages::menuTopRun, "ButtonRankingClick",
+       &PageMainGame::textButTopRun},
+      {"ButtonHero", AllLanguages::menuHero, "ButtonHeroClick", &PageMainGame::textButHero},
+      {"ButtonShop", AllLanguages::menuShop, "ButtonShopClick", &PageMainGame::textButShop},
+      {"ButtonOnline", AllLanguages::menuOnline, "ButtonOnlineClick", &PageMainGame::textButOnline},
+  };
+  for (size_t i = 0; i < std::size(bottom); ++i) {
+    const float x = 14 + static_cast<float>(i) * 115;
+    engine::ui::Button* b = ui::TextButton(menu, bottom[i].name, Corner({0, 0}, {107, 66}, {x, 16}),
+                                           kButton, T(bottom[i].text), 20, page, bottom[i].method);
+    page->*bottom[i].label = ButtonLabel(b);
+  }
+}
+
+void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
+  GameObject* play = ui::Panel(canvas, "ContainUIPlay", Place::Fill());
+  page->containUIPlay = play;
+  // Behind the run screen's buttons, every other touch is a swipe or a tap for the hero.
+  auto* touch = ui::Image(play, "TouchArea", Place::Fill(), kClear);
+  auto* events = touch->gameObject().AddComponent<engine::ui::PointerEvents>();
+  events->onDown.Add(*page, "InputButtonDown");
+  events->onHeld.Add(*page, "InputButtonStay");
+  events->onUp.Add(*page, "InputButtonUp");
+
+  page->textScorePlay = ui::Label(play, "TextScorePlay", Corner({1, 1}, {240, 46}, {-16, -14}),
+                                  "0000000", 38, palette::kText, TextAnchor::MiddleRight);
+  ui::Image(play, "IconCoin", Corner({1, 1}, {26, 26}, {-16, -68}), palette::kGold);
+  page->textCoinPlay = ui::Label(play, "TextCoinPlay", Corner({1, 1}, {160, 34}, {-50, -64}), "0",
+                                 28, palette::kGold, TextAnchor::MiddleRight);
+  engine::ui::Button* pause =
+      ui::TextButton(play, "ButtonPause", Corner({0, 1}, {58, 58}, {14, -14}), kButtonDark, "II",
+                     26, page, "ButtonPauseGameClick");
+  pause->gameObject().AddComponent<ButtonStatus>();
+  page->buttonPause = &pause->gameObject();
+  page->textXPointPlay = ui::Label(play, "TextXPointPlay", Corner({0, 1}, {80, 40}, {84, -22}),
+                                   "x1", 30, palette::kGold, TextAnchor::MiddleLeft);
+
+  // The target: the rival to beat (or the best score) and the score still missing.
+  GameObject* target =
+      &ui::Image(play, "PanelHighScoreNow", Corner({0.5f, 1}, {200, 62}, {0, -84}), palette::kPanel)
+           ->gameObject();
+  ui::Image(target, "Avatar", Corner({0, 0.5f}, {50, 50}, {6, 0}), Color::White());
+  ui::Label(target, "TextHighScore", Corner({0, 1}, {136, 26}, {62, -4}), "", 16, palette::kText,
+            TextAnchor::MiddleLeft);
+  page->textHighScore = ui::Label(target, "TextScoreNeed", Corner({0, 0}, {136, 30}, {62, 4}), "",
+                                  22, palette::kGold, TextAnchor::MiddleLeft);
+  page->panelHighScoreNow = target;
+  target->SetActive(false);
+  GameObject* viewEnemy =
+      &ui::Image(play, "PanelViewEnemy", Corner({0.5f, 1}, {200, 120}, {0, -84}), palette::kPanel)
+           ->gameObject();
+  page->panelViewEnemy = viewEnemy;
+  viewEnemy->SetActive(false);
+
+  page->containMesItems = ui::Panel(play, "ContainMesItems", Corner({0, 0}, {200, 240}, {12, 130}));
+  page->containButtonBuy =
+      ui::Panel(play, "ContainButtonBuy", Corner({1, 0}, {120, 240}, {-12, 130}));
+  page->containButtonBuy->GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 0});
+  page->containButtonBuy->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(
+      {-72, 130});
+  page->containEffectAddPoint = ui::Panel(play, "ContainEffectAddPoint", Place::Fill());
+
+  GameObject* guide = ui::Panel(play, "PanelGameGuide", Place::At({0.5f, 0.62f}, {440, 220}));
+  ui::Label(guide, "TextGuide", Place::At({0.5f, 1}, {440, 60}, {0, -30}), "Swipe left", 38,
+            palette::kGold)
+      ->SetRaycastTarget(false);
+  GameObject* arrow = ui::Panel(guide, "ArrowGuide", Place::At({0.5f, 0.45f}, {120, 24}));
+  ui::Image(arrow, "Shaft", Place::Fill(), palette::kText)->SetRaycastTarget(false);
+  ui::Image(arrow, "Head", Corner({0, 0.5f}, {30, 44}, {-18, 0}), palette::kText)
+      ->SetRaycastTarget(false);
+  auto* icon = ui::Image(guide, "IconItemBuy", Place::At({0.5f, 0.1f}, {64, 64}), palette::kGold);
+  icon->SetRaycastTarget(false);
+  icon->SetEnabled(false);
+  page->panelGameGuide = guide;
+  guide->SetActive(false);
+
+  for (auto [name, field] : {std::pair{"PanelMissions", &PageMainGame::panelMissions},
+                             std::pair{"PanelChallenge", &PageMainGame::panelChallenge}}) {
+    GameObject* strip =
+        &ui::Image(play, name, {{0, 1}, {1, 1}, {-40, 40}, {0, -156}, {0.5f, 1}}, palette::kPanel)
+             ->gameObject();
+    strip->SetActive(false);
+    page->*field = strip;
+  }
+  page->panelBonus =
+      &ui::Image(play, "PanelBonus", Place::At({0.5f, 0.5f}, {300, 200}), palette::kPanel)
+           ->gameObject();
+  page->panelBonus->SetActive(false);
+
+  // Screen-wide effects, in front of the run screen.
+  auto* crack = ui::Image(canvas, "PanelCrackGlass", Place::Fill(), Color(1, 1, 1, 0.28f));
+  crack->SetRaycastTarget(false);
+  page->panelCrackGlass = &crack->gameObject();
+  page->panelCrackGlass->SetActive(false);
+
+  auto* cover = ui::Image(canvas, "PanelBGEffectBonus", Place::Fill(), palette::kNight);
+  cover->SetRaycastTarget(false);
+  AddAnimator(cover->gameObject(), "BGEffectBonus");
+  page->panelBGEffectBonus = &cover->gameObject();
+  page->panelBGEffectBonus->SetActive(false);
+
+  GameObject* banner =
+      ui::Panel(canvas, "PanelTextEffectBonus", Place::At({0.5f, 0.62f}, {440, 160}));
+  AddAnimator(*banner, "TextEffectBonus");
+  ui::Image(banner, "Back", Place::Fill(), Color(0, 0, 0, 0.35f))->SetRaycastTarget(false);
+  GameObject* lines = ui::Panel(banner, "Lines", Place::Fill());
+  for (auto [name, y] : {std::pair{"TextTop", 36.0f}, std::pair{"TextDown", -36.0f}}) {
+    engine::ui::Text* line =
+        ui::Label(lines, name, Place::At({0.5f, 0.5f}, {440, 70}, {0, y}), "", 52);
+    line->SetRaycastTarget(false);
+    line->gameObject().AddComponent<Gradient>();
+  }
+  page->panelTextEffectBonus = banner;
+  banner->SetActive(false);
+
+  GameObject* winLose = ui::Panel(canvas, "PanelTextEffectWinLose", Place::Fill());
+  page->panelTextEffectWinLose = winLose;
+  winLose->SetActive(false);
+  GameObject* resultOnline = ui::Panel(canvas, "ParentResultOnline", Place::Fill());
+  page->parentResultOnline = resultOnline;
+  resultOnline->SetActive(false);
+
+  play->SetActive(false);
+}
+
+void BuildBoxes(GameObject* canvas, PageMainGame* page) {
+  const RunBoxes run = BuildRunBoxes(*canvas);
+  page->mesSaveMeBox = run.saveMe;
+  page->mesNotEnoughKey = run.notEnoughKey;
+  page->bonusFirstBox = run.bonusFirst;
+  if (GameObject* need = run.notEnoughKey->FindDeep("TextKeyNeed"))
+    page->textNeedKeys = need->GetComponent<engine::ui::Text>();
+  engine::ui::Text* owned = ui::Label(run.notEnoughKey->Find("Panel"), "TextTotalKeySave",
+                                      Place::At({0.5f, 0.5f}, {300, 40}, {0, 10}), "", 26, kKey);
+  page->textTotalKeySave = owned;
+
+  GameObject* bonusBox = run.bonusFirst;
+  if (GameObject* t = bonusBox->FindDeep("TextTitle"))
+    page->textTitleBonusFirst = t->GetComponent<engine::ui::Text>();
+  if (GameObject* t = bonusBox->FindDeep("TextContent"))
+    page->textContentBonusFirst = t->GetComponent<engine::ui::Text>();
+  if (GameObject* t = bonusBox->FindDeep("ButtonClose"))
+    page->textButtonBonusFirst = t->Find("Text")->GetComponent<engine::ui::Text>();
+
+  struct Later {
+    ObjectRef PageMainGame::*field;
+    const char* name;
+    std::string title;
+  };
+  const Later later[] = {
+      {&PageMainGame::mesPauseGame, "MesPauseGame", "II"},
+      {&PageMainGame::mesCountTime, "MesCountTime", T(AllLanguages::playStartIn)},
+      {&PageMainGame::mesSetting, "MesSetting", T(AllLanguages::menuSetting)},
+      {&PageMainGame::getSkisBox, "GetSkisBox", T(AllLanguages::menuGetHoverboard)},
+      {&PageMainGame::getKeysBox, "GetKeysBox", T(AllLanguages::menuGetKeys)},
+      {&PageMainGame::missionsBox, "MissionsBox", T(AllLanguages::menuTitleMissions)},
+      {&PageMainGame::challengeBox, "ChallengeBox", T(AllLanguages::menuTitleChallenge)},
+      {&PageMainGame::listLanguageBox, "ListLanguageBox", T(AllLanguages::menuLanguage)},
+      {&PageMainGame::rateBox, "RateBox", T(AllLanguages::menuRate)},
+      {&PageMainGame::shareFBBox, "ShareFBBox", T(AllLanguages::menuShare)},
+      {&PageMainGame::inviteFBBox, "InviteFBBox", T(AllLanguages::menuInvite)},
+      {&PageMainGame::networkBox, "NetworkBox", T(AllLanguages::menuOnline)},
+      {&PageMainGame::roomBox, "RoomBox", T(AllLanguages::menuOnline)},
+      {&PageMainGame::findOpponentsBox, "FindOpponentsBox", T(AllLanguages::menuFindOpponents)},
+      {&PageMainGame::resultOnlineBox, "ResultOnlineBox", T(AllLanguages::menuOnline)},
+  };
+  for (const Later& box : later) page->*box.field = SimpleBox(*canvas, box.name, box.title);
+  if (GameObject* title = page->findOpponentsBox->FindDeep("TextTitle"))
+    page->textFindOpponents = title->GetComponent<engine::ui::Text>();
+}
+
+}  // namespace
+
+void BuildMainPage(engine::World& w, GameObject& mainRoot, GameObject& camera) {
+  auto* page = camera.GetComponent<PageMainGame>();
+  if (!page) page = camera.AddComponent<PageMainGame>();
+  page->containMainGame = &mainRoot;
+  page->containHeroConstruct = w.Find("ContainHeroConstruct");
+  page->containAchievement = w.Find("ContainAchievement");
+  page->containShopItem = w.Find("ContainShopItem");
+  page->containHighScore = w.Find("ContainHighScore");
+  page->containOpenBox = w.Find("ContainOpenBox");
+  page->panelFakeCity = w.Find("PanelFakeCity");
+  page->parentCam = camera.parent();
+
+  page->panelShowBuyItems = ItemButtonTemplate(w);
+  page->panelEffectAddPoint = AddPointTemplate(w);
+
+  GameObject* canvas = ui::Canvas(w, "CanvasMainGame", 0, &mainRoot);
+  BuildRunScreen(canvas, page);
+  BuildMenu(canvas, page);
+  BuildBoxes(canvas, page);
+}
+
+}  // namespace content
