@@ -133,8 +133,12 @@ float Animator::currentStateNormalizedTime() const {
 }
 
 bool Animator::ReachedExitTime(float exitTime) const {
-  const AnimationClip* clip = running_->states[current_].clip.get();
+  const AnimatorState& state = running_->states[current_];
+  const AnimationClip* clip = state.clip.get();
   if (!clip || clip->length <= 0) return stateEnded_;
+  // A once-clip is at its end when its playback is, having fired the events there: the summed
+  // time may get there a frame earlier through rounding, and leaving then would skip them.
+  if (!state.loop && exitTime >= 1.0f - 1e-6f) return stateEnded_;
   return stateElapsed_ / clip->length >= exitTime - 1e-6;
 }
 

@@ -73,6 +73,28 @@ TEST_F(WorldFixture, AnExitTimeTransitionFollowsTheEndOfTheClip) {
   EXPECT_LT(b.animator->currentStateTime(), 1.0f);
 }
 
+TEST_F(WorldFixture, AnEventAtTheEndOfAClipFiresBeforeItsExitTimeTransitionAtAnyFrameLength) {
+  // Lengths and frame times whose sums round either way in floats.
+  for (float length : {1.2f, 0.7f, 1.0f / 3.0f}) {
+    for (double frame : {1.0 / 60, 1.0 / 30, 0.0125, 1.0 / 144}) {
+      SCOPED_TRACE(testing::Message() << length << " s at " << frame << " s per frame");
+      auto c = std::make_shared<AnimatorController>();
+      auto move = Ramp("Move", length);
+      move->AddEvent(length, "End");
+      c->states = {{"Move", move}, {"Run", Ramp("Run", 1.0f), 1.0f, true}};
+      c->transitions = {{"Move", "Run", "", true, 1.0f}};
+      engine::GameObject* o = world().CreateObject("Camera");
+      auto* animator = o->AddComponent<engine::Animator>();
+      animator->controller = c;
+      auto* log = o->AddComponent<EventLog>();
+      StepSeconds(length + 0.2, frame);
+      EXPECT_TRUE(animator->IsInState("Run"));
+      EXPECT_EQ(log->Times("End"), 1);
+      world().Destroy(o);
+    }
+  }
+}
+
 TEST_F(WorldFixture, PlayRestartsAStateFromItsStart) {
   Box b = MakeBox(world());
   b.animator->Play("Idle");
