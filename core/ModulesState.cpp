@@ -261,6 +261,7 @@ void AssignInitialValues() {
   M::speedGame = 0.78f;
   M::maxSpeedGame = 1.5f;
   M::maxSpeedAni = 1.75f;
+  M::moreSpeedAni = 0;
   M::speedAddMoreUse = 1.0f;
   M::speedAddUseRocket = 2.0f;
   M::speedSlowCollider = 0.0f;
