@@ -149,8 +149,8 @@ void BuildMenu(GameObject* canvas, PageMainGame* page) {
                  T(AllLanguages::menuRate), 16, page, "ButtonRateClick");
   ui::TextButton(menu, "ButtonShareFacebook", Corner({1, 1}, {110, 42}, {-14, -250}), kButtonDark,
                  T(AllLanguages::menuShare), 16, page, "ButtonShareFacebook");
-  ui::TextButton(menu, "ButtonInviteFacebook", Corner({1, 1}, {110, 42}, {-14, -298}),
-                 kButtonDark, T(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
+  ui::TextButton(menu, "ButtonInviteFacebook", Corner({1, 1}, {110, 42}, {-14, -298}), kButtonDark,
+                 T(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
 
   // Missions and challenge above the bottom row.
   page->textButMission = ButtonLabel(
