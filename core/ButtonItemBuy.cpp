@@ -15,12 +15,6 @@ namespace {
 constexpr int kGuideStepHeadStart = 5;
 // What AddForeDown pushes the remaining button with, canvas units.
 constexpr engine::Vector2 kDropForce{1, -7000};
-
-PageMainGame* MainPage() {
-  if (!Modules::containMainGame) return nullptr;
-  GameObject* camera = Modules::containMainGame->Find("CamContent/MainCamera");
-  return camera ? camera->GetComponent<PageMainGame>() : nullptr;
-}
 }  // namespace
 
 void ButtonItemBuy::ClickButton() {
@@ -69,7 +63,7 @@ void ButtonItemBuy::UseOne(int left) {
 
 void ButtonItemBuy::RemoveGuide() {
   if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-  if (PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
+  if (PageMainGame* page = Modules::MainPage()) page->ShowMissionsChallenge();
 }
 
 void ButtonItemBuy::AddForeDown() {

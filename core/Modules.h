@@ -27,6 +27,7 @@ class Image;
 
 class ListMissionsClass;
 class ListChallengeClass;
+class PageMainGame;
 
 // Two floats, as duration ranges and the reference screen size are given.
 struct FloatPair {
@@ -224,6 +225,8 @@ class Modules {
   static bool HandleReborn();
   // Keys the next revive of this run costs: 1, 2, 4, 8 ...
   static int RebornPrice();
+  // The main page's controller (on "CamContent/MainCamera" of containMainGame), or none.
+  static PageMainGame* MainPage();
   // The first run that ends without a revive grants 5000 coins and the reward hoverboard, once.
   static void ShowBonusFirst();
   static void HandleGameOver();

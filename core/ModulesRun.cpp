@@ -46,13 +46,6 @@ void OpenPage(const ObjectRef& root) {
   if (Page* page = PageController<Page>(root)) page->CallStart();
 }
 
-// The main page's controller lies on the camera object under the main root's "CamContent".
-PageMainGame* MainPage() {
-  if (!Modules::containMainGame) return nullptr;
-  GameObject* content = Modules::containMainGame->Find("CamContent");
-  return content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr;
-}
-
 HeroController* Hero() {
   return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
 }
@@ -70,6 +63,12 @@ void DestroyChildren(const ObjectRef& parent) {
     engine::World::Current()->Destroy(parent->GetChild(i));
 }
 }  // namespace
+
+PageMainGame* Modules::MainPage() {
+  if (!containMainGame) return nullptr;
+  GameObject* content = containMainGame->Find("CamContent");
+  return content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr;
+}
 
 void Modules::ResetGame() {
   statusGame = StatusGame::menu;

@@ -3,10 +3,7 @@
 
 void Modules::UpdateValueSensitivity() {
   // At start-up the page asks before it has registered the page roots.
-  PageMainGame* page = nullptr;
-  if (containMainGame)
-    if (engine::GameObject* camera = containMainGame->Find("CamContent/MainCamera"))
-      page = camera->GetComponent<PageMainGame>();
+  PageMainGame* page = MainPage();
   if (!page) page = engine::World::Current()->FindObjectOfType<PageMainGame>(true);
   if (!page) return;
   const int offset = engine::Mathf::RoundToInt((50.0 - valueSensitivity) / 5.0);

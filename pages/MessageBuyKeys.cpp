@@ -1,6 +1,7 @@
 #include "MessageBuyKeys.h"
 
 #include "core/Modules.h"
+#include "core/PageMainGame.h"
 
 namespace {
 // Without a revive the run ends, through the first-win bonus if it has not been granted yet.
@@ -13,7 +14,11 @@ void EndRun() {
 }  // namespace
 
 void MessageBuyKeys::StartShowMessage() {
-  // The main page's key counters show the price (Modules::RebornPrice) and the keys owned.
+  // The box's labels belong to the main page, which shows the price and the keys owned.
+  if (PageMainGame* page = Modules::MainPage()) {
+    page->UpdateNeedKeys(Modules::RebornPrice());
+    page->UpdateKeys();
+  }
 }
 
 void MessageBuyKeys::ButtonApply() {
