@@ -214,6 +214,10 @@ class HeroController : public engine::Script<HeroController> {
   void RemoveCableItem(bool setAni);
   void RemoveEffectItemFly();
 
+  // ---- pickups and power-ups ----
+  // Applies an item: a track pickup (useBuy false) or a stocked item spent from the run screen.
+  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+
   // The hero's clip player as found on the object or below it; null when there is none.
   engine::Animation* ClipPlayer() const;
   engine::Rigidbody* Body() const;
