@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/web/WebClient.h"
+#include "online/AvatarPicture.h"
 #include "pages/AllLanguages.h"
 
 using engine::GameObject;
@@ -124,14 +125,9 @@ engine::Routine PageMainGame::LoadImage(std::string url) {
   std::shared_ptr<engine::web::WebRequest> request =
       engine::web::WebClient::Of(world()).GetPicture(url);
   while (!request->IsDone() && !request->hasError()) co_await engine::WaitSeconds(0.1f);
-  if (!request->hasError() && url != "Null" && request->texture()) {
-    std::shared_ptr<const engine::Texture> texture = request->texture();
-    const int w = std::min(texture->width(), 128);
-    const int h = std::min(texture->height(), 128);
-    // A crop of the lower-left corner, not a scaling.
+  if (std::optional<engine::Sprite> sprite = AvatarSprite(*request, url))
     if (engine::ui::Image* avatar = ChildImage(panelHighScoreNow, "Avatar"))
-      avatar->SetSprite(engine::Sprite::Create(texture, {0, 0, w, h}, {0, 0}));
-  }
+      avatar->SetSprite(*sprite);
   request->Cancel();  // lets go of the connection in every case
 }
 

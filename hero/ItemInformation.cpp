@@ -16,23 +16,7 @@ void SetChildrenActive(engine::GameObject& o, bool active) {
 }  // namespace
 
 bool ItemInformation::AllowedNow() const {
-  // The tutorial track carries no pickups.
-  if (Modules::gameGuide == "YES") return false;
-  const bool clearOfStart = transform().position().z > Modules::rangeTakeOff;
-  switch (Modules::statusGame) {
-    case StatusGame::play:
-      break;
-    case StatusGame::menu:
-    case StatusGame::start:
-    case StatusGame::flyScene:
-      if (!clearOfStart) return false;
-      break;
-    case StatusGame::bonusEffect:
-      if (!Modules::useBonus && !clearOfStart) return false;
-      break;
-    default:
-      return false;
-  }
+  if (!TrackContentAllowed(transform().position().z > Modules::rangeTakeOff)) return false;
   if (Flying() && !heightItem) return false;
   if (typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) return false;
   if (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty()) return false;

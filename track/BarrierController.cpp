@@ -5,24 +5,8 @@
 #include "StartTrackObject.h"
 
 bool BarrierController::AllowedNow() const {
-  if (Modules::gameGuide == "YES") return false;
   const float nearEnd = transform().position().z - lengthBarrier * 0.5f;
-  // The start area stays clear while the hero stands in the menu or takes off.
-  const bool clearOfStart = nearEnd > Modules::rangeTakeOff;
-  switch (Modules::statusGame) {
-    case StatusGame::play:
-      break;
-    case StatusGame::menu:
-    case StatusGame::start:
-    case StatusGame::flyScene:
-      if (!clearOfStart) return false;
-      break;
-    case StatusGame::bonusEffect:
-      if (!Modules::useBonus && !clearOfStart) return false;
-      break;
-    default:
-      return false;
-  }
+  if (!TrackContentAllowed(nearEnd > Modules::rangeTakeOff)) return false;
   // Only long barriers stay while the hero flies over the track.
   if ((Modules::useRocket || Modules::useCable) && lengthBarrier <= 3.0f) return false;
   return true;

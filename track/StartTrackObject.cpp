@@ -1,7 +1,24 @@
 #include "StartTrackObject.h"
 
 #include "BarrierController.h"
+#include "core/Modules.h"
 #include "hero/ItemInformation.h"
+
+bool TrackContentAllowed(bool clearOfStart) {
+  if (Modules::gameGuide == "YES") return false;
+  switch (Modules::statusGame) {
+    case StatusGame::play:
+      return true;
+    case StatusGame::menu:
+    case StatusGame::start:
+    case StatusGame::flyScene:
+      return clearOfStart;
+    case StatusGame::bonusEffect:
+      return Modules::useBonus || clearOfStart;
+    default:
+      return false;
+  }
+}
 
 void StartTrackObject(engine::GameObject& object) {
   object.SetActive(true);
