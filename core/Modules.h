@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StatusGame.h"
+#include "hero/GameEnums.h"
 #include "engine/Engine.h"
 
 #include "engine/image/Sprite.h"
@@ -86,15 +87,27 @@ class Modules {
   // ---- power-ups ----
   static bool useSkis, usePower, useMagnet, useRocket, useJumper, useXPoint, useCable, useBonus;
   static bool allowUseHoverbike;
-  // Allows or forbids the hoverbike (a roof or tunnel above the hero forbids it). The lock shown
-  // on the head-start button follows it once that button exists.
-  static void SetAllowHoverbike(bool valueSet) { allowUseHoverbike = valueSet; }
+  // Allows or forbids the hoverbike (a roof or tunnel above the hero forbids it); the lock on the
+  // in-run head-start button shows the rule.
+  static void SetAllowHoverbike(bool valueSet);
   static FloatPair timeUseSkis, timeUsePower, timeUseMagnet, timeUseRocket, timeUseXPoint,
       timeUseCable;
   static int levelUpgradePower, levelUpgradeMagnet, levelUpgradeRocket, levelUpgradeXPoint,
       levelUpgradeCable, levelUpgradeSkis;
   static int maxLevelItem;
   static float timeAddPerLevel;
+  // The duration range of a power-up at its upgrade level, seconds.
+  static FloatPair GetTimeItemUse(TypeItems codeItem);
+  // Starts the timer panel of a power-up, or starts a running one over from full.
+  static void SetPanelShowItem(TypeItems codeItem, const engine::Sprite& icon);
+  // Attaches a copy of `itemAdd` named `nameItem` to the node its attachment record names for
+  // the body `codeBody`; null when there is no record or node.
+  static engine::GameObject* SetModelUseItem(engine::GameObject* tran, const std::string& codeBody,
+                                             engine::GameObject* itemAdd,
+                                             const std::string& nameItem, bool autoScale);
+  static void RemoveModelUseItem(engine::GameObject* tran, const std::string& nameItem);
+  static engine::GameObject* HideModelUseItem(engine::GameObject* tran,
+                                              const std::string& nameItem);
 
   // ---- distances and times of the track contents ----
   static float rangeReborn;
@@ -193,6 +206,8 @@ class Modules {
   static ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
   static ObjectRef panelEffectAddPoint, containEffectAddPoint;
   static ObjectRef containMesItems, containButtonBuy;
+  // Timer panel templates of the left (even slots) and right (odd slots) columns.
+  static ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight;
   static ObjectRef panelHighScoreNow, panelViewEnemy;
   static ObjectRef panelGameGuide, panelMissions, panelChallenge, panelBonus;
   static ObjectRef panelCrackGlass;
@@ -231,6 +246,13 @@ class Modules {
   static void ShowBonusFirst();
   static void HandleGameOver();
 
+  // Pays a reward of kind `indexBonus` (0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score
+  // boosters; caps apply) and shows it on panelBonus; `position` is not used.
+  static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus,
+                                     engine::Vector3 position);
+  // The in-run mission and challenge panels show the current counts.
+  static void UpdateValueMissions();
+  static void UpdateValueChallenge();
   // Missions and challenges of the coming run (their pages come later: nothing to reset yet).
   static void ResetMissions() {}
   static void ResetChallenge() {}

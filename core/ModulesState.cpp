@@ -168,6 +168,8 @@ ObjectRef Modules::panelEffectAddPoint{};
 ObjectRef Modules::containEffectAddPoint{};
 ObjectRef Modules::containMesItems{};
 ObjectRef Modules::containButtonBuy{};
+ObjectRef Modules::panelShowEatItemsLeft{};
+ObjectRef Modules::panelShowEatItemsRight{};
 ObjectRef Modules::panelHighScoreNow{};
 ObjectRef Modules::panelViewEnemy{};
 ObjectRef Modules::panelGameGuide{};
@@ -399,6 +401,8 @@ void AssignInitialValues() {
   M::containEffectAddPoint = nullptr;
   M::containMesItems = nullptr;
   M::containButtonBuy = nullptr;
+  M::panelShowEatItemsLeft = nullptr;
+  M::panelShowEatItemsRight = nullptr;
   M::panelHighScoreNow = nullptr;
   M::panelViewEnemy = nullptr;
   M::panelGameGuide = nullptr;

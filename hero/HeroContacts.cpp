@@ -149,34 +149,3 @@ void HeroController::RemoveEffectItemFly() {
     t.SetLocalScale(s);
   }
 }
-
-bool HeroController::FlightPanelShowing() const {
-  // A jetpack or hoverbike timer panel (PanelShowUseItem under Modules::containMesItems) keeps
-  // the hero up until it ends; without the timer panels there is none.
-  return false;
-}
-
-// ---- boarding the hoverboard ----
-
-void HeroController::UseSkis() {
-  if (Modules::statusGame != StatusGame::play || Modules::useBonus || !CheckAniAllowSkis() ||
-      Modules::totalSkis < 1)
-    return;
-  GuideStep(4);
-  if (InTutorial() && Modules::stepGuide != 5) return;
-  Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
-  Modules::useSkis = true;
-  Modules::totalSkis -= 1;
-  Modules::SaveSkis();
-  if (typeAniRun == TypeAniRun::runNormal) typeAniRun = TypeAniRun::runSkis;
-  if (typeAniRun == TypeAniRun::runMagnet) typeAniRun = TypeAniRun::runSkisMagnet;
-  engine::Animation* player = ClipPlayer();
-  if (player && !aniCallSkis.empty() && player->GetClip(aniCallSkis)) {
-    CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1.0f, 0, -1);
-  } else {
-    RemoveSpeedSlow();
-    if (typeAniRun == TypeAniRun::runSkis || typeAniRun == TypeAniRun::runSkisMagnet)
-      PlayAniRunLoop();
-  }
-  ResetDown(false, false);
-}

@@ -41,6 +41,8 @@ class HeroController : public engine::Script<HeroController> {
     r.Add("CheckCeintBlock", &HeroController::CheckCeintBlock);
     r.Add("RemoveGuide", &HeroController::RemoveGuide);
     r.Add("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
+    r.Add("UpdateXPoint", &HeroController::UpdateXPoint);
+    r.Add("AudoHideChallenge", &HeroController::AudoHideChallenge);
   }
 
   // ---- tuning (per hero model) ----
@@ -125,6 +127,8 @@ class HeroController : public engine::Script<HeroController> {
   engine::Ref<engine::GameObject> modelIdelStun, modelIdelWin, modelIdelLose;
   // Power-up models the hero carries (attached and shown by the pickups).
   engine::Ref<engine::GameObject> skisHide;
+  engine::Ref<engine::GameObject> mySkis;   // template of the selected hoverboard
+  engine::Ref<engine::GameObject> skisNow;  // the hoverboard model attached while riding
 
   void Start() override;
   void Update() override;
@@ -217,6 +221,17 @@ class HeroController : public engine::Script<HeroController> {
   // ---- pickups and power-ups ----
   // Applies an item: a track pickup (useBuy false) or a stocked item spent from the run screen.
   void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  void RemoveSkisItem(bool setAni);
+  void RemoveMagnetItem(bool setAni);
+  void RemovePowerItem();
+  void RemoveXPointItem();
+  // Closes the timer panel(s) of one power-up; their end then ends the power-up.
+  void RemoveProgress(TypeItems codeItem);
+  // Flights start from the lane of the item touched at x = pointItems.
+  void SetLaneFollowItem(float pointItems);
+  void CreateEffectItemFly(float speedMore);
+  void UpdateXPoint();
+  void AudoHideChallenge();
 
   // The hero's clip player as found on the object or below it; null when there is none.
   engine::Animation* ClipPlayer() const;
@@ -225,6 +240,11 @@ class HeroController : public engine::Script<HeroController> {
   EnemyController* Enemy() const;
 
  private:
+  // The bonus road's entry: every power-up ends without its end clip.
+  void ClearForBonusRoad();
+  // The mission and challenge pickups.
+  void PickMissionItem();
+  void PickChallengeLetter();
   void RunMoveHero();
   void RunJumpHero();
   void RunBackHero();

@@ -1,0 +1,10 @@
+#include "CheckUseSkis.h"
+
+#include "core/Modules.h"
+
+void CheckUseSkis::FixedUpdate() {
+  if (!meshShowSkis) return;
+  const bool riding = boneControllSkis && boneControllSkis->childCount() > 0;
+  const bool shown = !riding && Modules::totalSkis > 0;
+  if (meshShowSkis->activeSelf() != shown) meshShowSkis->SetActive(shown);
+}

@@ -1,0 +1,166 @@
+#include "HighItemsController.h"
+
+#include "ItemInformation.h"
+#include "ParticleEffect.h"
+#include "PlayParticle.h"
+#include "track/TerrainController.h"
+
+using engine::GameObject;
+
+namespace {
+bool Flight() {
+  return Modules::useJumper || Modules::useRocket || Modules::useCable;
+}
+
+constexpr float kLaneWidth = 5.0f;
+}  // namespace
+
+void HighItemsController::ResetAllItems() {
+  for (const ObjectRef& o : listCoins)
+    if (o) o->SetActive(false);
+  for (const ObjectRef& o : listItems)
+    if (o) o->SetActive(false);
+}
+
+GameObject* HighItemsController::FrontBlock() {
+  TerrainController* track = track_.get();
+  if (!track) {
+    if (Modules::containMainGame)
+      if (GameObject* camera = Modules::containMainGame->Find("CamContent/MainCamera"))
+        track = camera->GetComponent<TerrainController>();
+    if (!track) track = world().FindObjectOfType<TerrainController>(true);
+    track_ = track;
+  }
+  if (!track || track->listShowTerrain.empty()) return nullptr;
+  return track->listShowTerrain.back().get();
+}
+
+void HighItemsController::PlaceObject(GameObject& object, float x) {
+  object.SetActive(true);
+  object.transform().SetPosition({x, heighItems, farMaxItems});
+  if (auto* item = object.GetComponent<ItemInformation>()) item->CallStart();
+  // CallStart may have hidden it again (a pickup the state does not allow); it still travels.
+  object.SetParent(FrontBlock(), true);
+}
+
+void HighItemsController::NewStretch() {
+  runCoinLane = 1;
+  totalCoinLane = world().random().Range(engine::Mathf::RoundToInt(rangeChange.first),
+                                         engine::Mathf::RoundToInt(rangeChange.second));
+}
+
+void HighItemsController::FixedUpdate() {
+  if (Modules::statusGame != StatusGame::play) return;
+  if (!Flight()) {
+    if (!lockAllItem) {
+      ResetAllItems();
+      lockAllItem = true;
+    }
+    return;
+  }
+  lockAllItem = false;
+  if (listCoins.empty()) return;
+  oldIndexCoins = std::clamp(oldIndexCoins, 0, static_cast<int>(listCoins.size()) - 1);
+  GameObject* last = listCoins[static_cast<size_t>(oldIndexCoins)].get();
+  if (!last) return;
+  if (!last->activeSelf()) {
+    // The trail starts, or its last coin was taken or dropped behind: start again from here.
+    PlaceObject(*last, static_cast<float>(indexLane) * kLaneWidth);
+    NewStretch();
+    return;
+  }
+  if (last->transform().position().z > farMaxItems - distance) return;
+
+  int free = -1;
+  for (size_t i = 0; i < listCoins.size(); ++i)
+    if (listCoins[i] && !listCoins[i]->activeSelf()) {
+      free = static_cast<int>(i);
+      break;
+    }
+  if (free < 0) return;
+  float x = static_cast<float>(indexLane) * kLaneWidth;
+  if (oldLane != indexLane) {
+    // Halfway between the lanes of a switch; one lane is always the centre.
+    x = 2.5f * static_cast<float>(indexLane != 0 ? indexLane : oldLane);
+    oldLane = indexLane;
+  }
+  PlaceObject(*listCoins[static_cast<size_t>(free)], x);
+  runCoinLane += 1;
+  oldIndexCoins = free;
+
+  if (runCoinLane == engine::Mathf::RoundToInt(rangeChange.first * 0.5f) &&
+      (Modules::useJumper || world().random().Range(0, 100) < percentItems))
+    PlacePowerUps();
+
+  if (runCoinLane >= totalCoinLane) {
+    oldLane = indexLane;
+    if (indexLane == 0)
+      indexLane = world().random().Range(0, 2) == 0 ? -1 : 1;
+    else
+      indexLane = 0;
+    NewStretch();
+  }
+}
+
+void HighItemsController::PlacePowerUps() {
+  const bool jumper = Modules::useJumper;
+  std::vector<GameObject*> candidates;
+  for (const ObjectRef& o : listItems) {
+    if (!o || o->activeSelf()) continue;
+    auto* item = o->GetComponent<ItemInformation>();
+    // A flight cannot start another flight, but a trampoline's jump may turn into one.
+    if (!jumper && item &&
+        (item->typeItem == TypeItems::jetpack || item->typeItem == TypeItems::hoverbike))
+      continue;
+    candidates.push_back(o.get());
+  }
+  const int k = jumper ? 1 : world().random().Range(0, 2);
+  std::vector<int> lanes;
+  if (k == 1 && candidates.size() >= 2) {
+    if (indexLane == -1)
+      lanes = {0, 1};
+    else if (indexLane == 1)
+      lanes = {0, -1};
+    else
+      lanes = {-1, 1};
+  } else if (k == 0 && !candidates.empty()) {
+    lanes = {indexLane == 0 ? (world().random().Range(0, 2) == 0 ? -1 : 1) : 0};
+  }
+  for (int lane : lanes) {
+    const int pick = world().random().Range(0, static_cast<int>(candidates.size()));
+    GameObject* o = candidates[static_cast<size_t>(pick)];
+    candidates.erase(candidates.begin() + pick);
+    PlaceObject(*o, static_cast<float>(lane) * kLaneWidth);
+  }
+}
+
+void HighItemsController::PlayEffectCoin(GameObject* parent) {
+  if (!parent) return;
+  for (const ObjectRef& o : listParCoins) {
+    auto* effect = o ? o->GetComponent<ParticleEffect>() : nullptr;
+    if (!effect || effect->isPlaying()) continue;
+    o->SetParent(parent, false);
+    o->transform().SetLocalPosition({0, 0, 0});
+    o->SetActive(true);
+    effect->Play();
+    return;
+  }
+}
+
+void HighItemsController::PlayEat(std::vector<ObjectRef>& pool, engine::Vector3 at, bool isCoins) {
+  for (const ObjectRef& o : pool) {
+    auto* effect = o ? o->GetComponent<PlayParticle>() : nullptr;
+    if (!effect || effect->IsPlay()) continue;
+    o->transform().SetPosition(at);
+    effect->Play(isCoins);
+    return;
+  }
+}
+
+void HighItemsController::PlayEffectEatCoins(engine::Vector3 pointShow) {
+  PlayEat(listParEatCoins, pointShow, true);
+}
+
+void HighItemsController::PlayEffectEatItems(engine::Vector3 pointShow) {
+  PlayEat(listParEatItems, pointShow, false);
+}
