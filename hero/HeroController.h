@@ -94,6 +94,9 @@ class HeroController : public engine::Script<HeroController> {
   // ---- contacts (read by the collision handling) ----
   TypeCollider typeCollider = TypeCollider::front;
   uint64_t checkEnterExitCol = 0;  // identity of the object stood on
+  // The letter and its place in the word of the challenge item being picked up.
+  std::string valueChallenge;
+  int indexChallenge = -1;
 
   // ---- clips ----
   engine::Ref<engine::Animation> aniHero;
