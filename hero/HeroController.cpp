@@ -18,14 +18,11 @@
 using engine::GameObject;
 using engine::Vector3;
 
-namespace {
-// The main page's controller lies on the camera object under the main root's "CamContent".
-PageMainGame* MainPage() {
+PageMainGame* HeroController::MainPage() {
   if (!Modules::containMainGame) return nullptr;
   GameObject* content = Modules::containMainGame->Find("CamContent");
   return content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr;
 }
-}  // namespace
 
 void HeroController::Start() {
   if (myCollider) {

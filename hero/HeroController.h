@@ -29,6 +29,8 @@ class Rigidbody;
 }  // namespace engine
 class CameraController;
 class EnemyController;
+class ItemInformation;
+class PageMainGame;
 
 // A clip of the hero's clip player, by name; empty means "no clip" and is never played.
 using AniClip = std::string;
@@ -41,6 +43,9 @@ class HeroController : public engine::Script<HeroController> {
     r.Add("CheckCeintBlock", &HeroController::CheckCeintBlock);
     r.Add("RemoveGuide", &HeroController::RemoveGuide);
     r.Add("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
+    r.Add("ShowBoxSaveMe", &HeroController::ShowBoxSaveMe);
+    r.Add("SetBackObjectFollow", &HeroController::SetBackObjectFollow);
+    r.Add("DestroyBalloon", &HeroController::DestroyBalloon);
     r.Add("UpdateXPoint", &HeroController::UpdateXPoint);
     r.Add("AudoHideChallenge", &HeroController::AudoHideChallenge);
   }
@@ -94,6 +99,8 @@ class HeroController : public engine::Script<HeroController> {
   // ---- contacts (read by the collision handling) ----
   TypeCollider typeCollider = TypeCollider::front;
   uint64_t checkEnterExitCol = 0;  // identity of the object stood on
+  engine::Ref<engine::GameObject> itemCamera;       // the gate the camera looks at, or none
+  engine::Ref<engine::GameObject> myHotAirBalloon;  // the balloon model carried, or none
   // The letter and its place in the word of the challenge item being picked up.
   std::string valueChallenge;
   int indexChallenge = -1;
@@ -137,6 +144,7 @@ class HeroController : public engine::Script<HeroController> {
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionExit(const engine::Collision& collision) override;
+  void OnTriggerEnter(engine::Collider& other) override;
 
   // ---- swipes ----
   void MoveLeft(bool checkMoreMove);
@@ -213,16 +221,17 @@ class HeroController : public engine::Script<HeroController> {
 
   // ---- contact reactions and flight ends (the collision handling and the pickups) ----
   void GetCollWhenBack();
+  void ColliderObjectSlowSpeed();
   void RebornSkis();
   void ColliderWithBarrier(TypeFalling typeDie);
   void ShowPanelCrack();
-  void RemoveJumperItem(bool setAni);
-  void RemoveRocketItem(bool setAni);
-  void RemoveCableItem(bool setAni);
-  void RemoveEffectItemFly();
+  void ShowBoxSaveMe();
+  void SetStopGame();
+  void SetBackObjectFollow();
+  void DestroyBalloon();
 
-  // ---- pickups and power-ups ----
-  // Applies an item: a track pickup (useBuy false) or a stocked item spent from the run screen.
+  // ---- power-ups ----
+  // Applies a pickup or a spent stocked item (`useBuy`); `pointXItems` is the item's x.
   void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
   void RemoveSkisItem(bool setAni);
   void RemoveMagnetItem(bool setAni);
@@ -235,6 +244,10 @@ class HeroController : public engine::Script<HeroController> {
   void CreateEffectItemFly(float speedMore);
   void UpdateXPoint();
   void AudoHideChallenge();
+  void RemoveJumperItem(bool setAni);
+  void RemoveRocketItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  void RemoveEffectItemFly();
 
   // The hero's clip player as found on the object or below it; null when there is none.
   engine::Animation* ClipPlayer() const;
@@ -261,6 +274,13 @@ class HeroController : public engine::Script<HeroController> {
   void LowerCameraPitch();
   void SetModelsShown(bool shown);
   bool FlightPanelShowing() const;
+  // The reactions to a classified contact.
+  void ReactToSideHit(bool left, const BarrierInformation* barrier);
+  void ReactToFrontHit(const BarrierInformation* barrier);
+  void LandBalloon(engine::GameObject& ground);
+  // Ends the hoverboard as its timer bar does when it is closed early.
+  void EndSkis();
+  void PickUp(engine::GameObject& object, ItemInformation& item);
   bool InTutorial() const;
   // Advances the tutorial when `step` is the current one; false when the move must not go on.
   void GuideStep(int step);
@@ -273,6 +293,8 @@ class HeroController : public engine::Script<HeroController> {
   // The track controller's scenery change (balloon, bonus-road exit) and bonus-road start.
   void ChangeTrackScene();
   void StartBonusScene();
+  // The main page's controller, under the main root's "CamContent"; null when there is none.
+  static PageMainGame* MainPage();
   // The current state of the object's animator (layer 0) is `state`.
   static bool InAnimatorState(engine::GameObject& object, const std::string& state);
 

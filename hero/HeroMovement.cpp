@@ -379,7 +379,8 @@ void HeroController::RunBackHero() {
   if (!mesStartBack) return;
   const Vector3 p = transform().position();
   for (const engine::Ref<engine::Collider>& c : listCollCheck) {
-    if (!c || !c->bounds().Contains(p)) continue;
+    // A barrier cleared meanwhile (by the hoverboard's shield) is no longer in the way.
+    if (!c || !c->isActiveAndEnabled() || !c->bounds().Contains(p)) continue;
     // Pushed back into a barrier: a crash, or the hoverboard takes it.
     if (Modules::useSkis) {
       RebornSkis();
