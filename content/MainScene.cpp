@@ -5,6 +5,7 @@
 #include "HeroDemo.h"
 #include "MainPage.h"
 #include "Palette.h"
+#include "ResultsStandIn.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
 #include "Sounds.h"
@@ -89,6 +90,7 @@ void BuildMainScene(engine::World& w) {
   GameObject* openBox = PageRoot(w, "ContainOpenBox", pageCamera);
   pageCamera->AddComponent<PageOpenMysteryBox>();
   openBox->SetActive(false);
+  BuildResultsStandIns(w);
   BuildMainPage(w, *main, *camera);
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
