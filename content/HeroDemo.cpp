@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ItemContent.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "hero/HeroController.h"
@@ -50,6 +51,8 @@ void HeroDemo::Update() {
     if (move == "up") hero->MoveUp(true);
     if (move == "down") hero->MoveDown(true);
     if (move == "skis") hero->UseSkis();
+    if (move.rfind("item:", 0) == 0)
+      hero->RunFunctionItem(PickupKind(move.substr(5)), hero->transform().position().x, false);
   }
   if (next >= script.size() && loopSeconds > 0) {
     playTime -= loopSeconds;

@@ -3,6 +3,7 @@
 // gets scripted swipes. It sits on the main camera object beside the main page.
 // The variable lists "seconds:move" pairs counted from the start of play, for example
 //   LANERUSH_HERO_DEMO="1.0:up,2.0:left,3.0:down,4.0:right"   (moves: left right up down skis)
+// and "item:KIND" applies a pickup as if touched ("item:magnet", "item:jetpack", ...);
 // and "1" alone plays a built-in loop of moves. Without the variable it does nothing.
 #pragma once
 

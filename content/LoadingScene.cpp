@@ -1,6 +1,7 @@
 // The loading scene: a title, the progress bar, the cover panel, the two pools and the
 // character lists (which all survive into the main scene).
 #include "Controllers.h"
+#include "ItemContent.h"
 #include "Palette.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
@@ -51,6 +52,7 @@ void BuildLoadingScene(engine::World& w) {
   ConfigureBlockPool(w, *poolTerrains);
   GameObject* poolOthers = w.CreateObject("PoolOthers");
   poolOthers->AddComponent<HighItemsController>();
+  BuildItemPools(w, *poolOthers);
   w.DontDestroyOnLoad(poolOthers);
 
   GameObject* characters = w.CreateObject("ListCharacterUse");

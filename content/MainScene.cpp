@@ -3,6 +3,7 @@
 // shared objects, the light, the fog and the frame-rate label.
 #include "HeroContent.h"
 #include "HeroDemo.h"
+#include "ItemContent.h"
 #include "MainPage.h"
 #include "Palette.h"
 #include "ResultsStandIn.h"
@@ -92,6 +93,7 @@ void BuildMainScene(engine::World& w) {
   openBox->SetActive(false);
   BuildResultsStandIns(w);
   BuildMainPage(w, *main, *camera);
+  ConfigureItemScene(w, *page, *assets);
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
   engine::ui::Text* fps =

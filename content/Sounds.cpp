@@ -137,6 +137,31 @@ Clips MakeClips() {
 
 }  // namespace
 
+ClipRef PickupSound(const std::string& name) {
+  static const std::vector<std::pair<std::string, ClipRef>> clips = {
+      // A bright blip; lines of coins climb in pitch as they are taken.
+      {"EatCoin", SoundSynth::Tone("EatCoin", Tone(Waveform::Square, 1320, 1760, 0.07f, 0.25f))},
+      {"EatItem", Arpeggio("EatItem", {5, 9, 12, 17}, 0.04f, Waveform::Triangle, 0.45f)},
+      {"PowerSneaker", SoundSynth::Tone("PowerSneaker",
+                                        [] {
+                                          SynthTone t = Tone(Waveform::Sine, 220, 880, 0.3f, 0.5f);
+                                          t.vibratoHz = 14;
+                                          t.vibratoDepth = 0.12f;
+                                          return t;
+                                        }())},
+      {"PowerMagnet", SoundSynth::Tone("PowerMagnet",
+                                       [] {
+                                         SynthTone t = Tone(Waveform::Saw, 180, 140, 0.45f, 0.35f);
+                                         t.vibratoHz = 30;
+                                         t.vibratoDepth = 0.05f;
+                                         return t;
+                                       }())},
+  };
+  for (const auto& [n, clip] : clips)
+    if (n == name) return clip;
+  return nullptr;
+}
+
 void InstallSounds(ListResourcesGame& assets, engine::GameObject& poolParent) {
   static const Clips clips = MakeClips();
   assets.audioBackgrond = clips.background;

@@ -2,6 +2,8 @@
 // plays its one-shot effects.
 #pragma once
 
+#include <string>
+
 #include "core/ListResourcesGame.h"
 
 namespace content {
@@ -12,5 +14,9 @@ inline constexpr int kAudioPoolSize = 8;
 // Gives every named clip of the resource list its sound and fills its source pool with sources
 // on children of `poolParent`. The clips are made once per process and shared.
 void InstallSounds(ListResourcesGame& assets, engine::GameObject& poolParent);
+
+// The pickups' own sounds by name ("EatCoin", "EatItem", "PowerSneaker", "PowerMagnet"); null
+// for another name. Made once per process.
+ClipRef PickupSound(const std::string& name);
 
 }  // namespace content

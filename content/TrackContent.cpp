@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Data.h"
+#include "ItemContent.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/SoundSynth.h"
@@ -304,58 +305,32 @@ GameObject* Platform(BlockParts& p, const TrackObjectSpec& s) {
 }
 
 TypeItems ItemKind(const std::string& name) {
-  static const std::pair<const char*, TypeItems> kinds[] = {{"coin", TypeItems::coin},
-                                                            {"key", TypeItems::key},
-                                                            {"sneaker", TypeItems::sneaker},
-                                                            {"magnet", TypeItems::magnet},
-                                                            {"jetpack", TypeItems::jetpack},
-                                                            {"trampoline", TypeItems::trampoline},
-                                                            {"xpoint", TypeItems::xpoint},
-                                                            {"hoverboard", TypeItems::hoverboard},
-                                                            {"mysteryBox", TypeItems::mysteryBox},
-                                                            {"hoverbike", TypeItems::hoverbike},
-                                                            {"balloon", TypeItems::balloon},
-                                                            {"missions", TypeItems::missions},
-                                                            {"challenge", TypeItems::challenge},
-                                                            {"roadBonus", TypeItems::roadBonus}};
+  static const std::pair<const char*, TypeItems> kinds[] = {
+      {"coin", TypeItems::coin},
+      {"key", TypeItems::key},
+      {"sneaker", TypeItems::sneaker},
+      {"magnet", TypeItems::magnet},
+      {"jetpack", TypeItems::jetpack},
+      {"trampoline", TypeItems::trampoline},
+      {"xpoint", TypeItems::xpoint},
+      {"hoverboard", TypeItems::hoverboard},
+      {"mysteryBox", TypeItems::mysteryBox},
+      {"hoverbike", TypeItems::hoverbike},
+      {"balloon", TypeItems::balloon},
+      {"missions", TypeItems::missions},
+      {"challenge", TypeItems::challenge},
+      {"roadBonus", TypeItems::roadBonus},
+      {"scoreBooster", TypeItems::scoreBooster},
+      {"headStart", TypeItems::headStart},
+      {"boxBonus", TypeItems::boxBonus}};
   for (const auto& [n, kind] : kinds)
     if (name == n) return kind;
   engine::Log::Warning("content: unknown item kind '" + name + "'");
   return TypeItems::coin;
 }
 
-Color ItemColor(TypeItems kind) {
-  switch (kind) {
-    case TypeItems::key:
-      return Hex("#40c8ff");
-    case TypeItems::sneaker:
-      return Hex("#60e060");
-    case TypeItems::magnet:
-      return Hex("#e02828");
-    case TypeItems::jetpack:
-      return Hex("#a0a0b0");
-    case TypeItems::trampoline:
-      return Hex("#30a0ff");
-    case TypeItems::xpoint:
-      return Hex("#ff7020");
-    case TypeItems::hoverboard:
-      return Hex("#ff40b0");
-    case TypeItems::mysteryBox:
-      return Hex("#9040ff");
-    default:
-      return Hex("#ffd040");
-  }
-}
-
 GameObject* Coin(engine::World& w, GameObject* line, Vector3 at) {
-  GameObject* coin = w.CreateObject("Coin", line);
-  coin->transform().SetLocalPosition(at);
-  coin->AddComponent<ItemInformation>()->typeItem = TypeItems::coin;
-  Box(coin, {1.4f, 1.4f, 1.0f}, {}, true);
-  GameObject* face =
-      Mesh(w, coin, "Face", MeshKind::Cylinder, {}, {1.0f, 0.08f, 1.0f}, Hex("#ffcc22"));
-  face->transform().SetLocalEulerAngles({90, 0, 0});
-  return coin;
+  return BuildCoin(w, line, at, false);
 }
 
 GameObject* Coins(BlockParts& p, GameObject* parent, const TrackObjectSpec& s) {
@@ -377,13 +352,7 @@ GameObject* Item(BlockParts& p, GameObject* parent, const TrackObjectSpec& s) {
   item->typeItem = ItemKind(s.item);
   item->percentShow = s.percent;
   Box(o, {1.8f, 1.8f, 1.8f}, {}, true);
-  const Color c = ItemColor(item->typeItem);
-  if (item->typeItem == TypeItems::mysteryBox)
-    Mesh(p.w, o, "Mesh", MeshKind::Box, {}, {1.2f, 1.2f, 1.2f}, c);
-  else
-    Mesh(p.w, o, "Mesh", MeshKind::Capsule, {}, {0.9f, 0.6f, 0.9f}, c);
-  Mesh(p.w, o, "Glow", MeshKind::Sphere, {}, {1.7f, 1.7f, 1.7f}, Color(c.r, c.g, c.b, 0.25f),
-       engine::ShaderKind::Unlit);
+  BuildPickupModel(p.w, *o, item->typeItem);
   return o;
 }
 

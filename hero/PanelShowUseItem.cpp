@@ -34,6 +34,11 @@ void PanelShowUseItem::Start() {
 }
 
 void PanelShowUseItem::ResetTime(FloatPair newTime) {
+  if (closing_ && !destroyed_) {
+    // Taken again while its bar closes: the power-up goes on, so the close is called off.
+    CancelInvoke("DestroyPanel");
+    closing_ = false;
+  }
   timeUseItem = newTime;
   const float drawn = world().random().Range(newTime.first, newTime.second);
   totalTime = Modules::SecondsToTimePerFrame(engine::Mathf::RoundToInt(drawn));
