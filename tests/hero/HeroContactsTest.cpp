@@ -305,7 +305,7 @@ TEST_F(Contacts, DuringFlightsAContactChangesTheSideAndNothingElse) {
     TypeBarrier type;
     Vector3 point;
     TC side;
-    bool falling;
+    bool falling = false;
   } contacts[] = {
       {"head-on", {0, 0, 6}, {3, 3.6f, 10}, TypeBarrier::normal, {0, 1, 0.5f}, TC::front},
       {"side", {-5, 0, 0}, {3, 3.6f, 10}, TypeBarrier::normal, {-0.5f, 1, 0}, TC::left},
@@ -708,8 +708,12 @@ TEST_F(Contacts, PickupsAreHiddenResetOrLeftInPlaceByKind) {
     EXPECT_EQ(!item->gameObject().activeSelf(), c.hidden);
     EXPECT_EQ(!item->startNow, c.hidden || c.heroMoves);
     EXPECT_EQ(HeroAt().x == 5, c.heroMoves);
-    if (c.kind == TypeItems::startTunner) EXPECT_FALSE(Modules::allowUseHoverbike);
-    if (c.kind == TypeItems::endTunner) EXPECT_TRUE(Modules::allowUseHoverbike);
+    if (c.kind == TypeItems::startTunner) {
+      EXPECT_FALSE(Modules::allowUseHoverbike);
+    }
+    if (c.kind == TypeItems::endTunner) {
+      EXPECT_TRUE(Modules::allowUseHoverbike);
+    }
     if (c.kind == TypeItems::balloon) {
       // The hero carries a copy that touches nothing.
       ASSERT_TRUE(hero->myHotAirBalloon);
