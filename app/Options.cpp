@@ -29,6 +29,11 @@ std::string HelpText() {
          "  --frame-time SEC    simulated seconds per frame in headless mode (default 1/60)\n"
          "  --data-dir PATH     folder of the profile and device identifier\n"
          "                      (default $LANERUSH_DATA_DIR, else $XDG_DATA_HOME/lanerush)\n"
+         "  --autoplay          headless: a bot plays runs on a fresh profile (or --data-dir)\n"
+         "                      and the frame cost and heap allocations of running are printed\n"
+         "  --runs N            runs the bot plays (default 3)\n"
+         "  --revive            the bot pays keys to revive while it has them (a fresh\n"
+         "                      profile is given 10)\n"
          "  --help              show this text\n";
 }
 
@@ -98,6 +103,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--frame-time expects seconds between 0 and 1, not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--revive") {
+      o.revive = true;
+    } else if (a == "--runs") {
+      const std::string* v = value("--runs");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.runs) || o.runs < 1) {
+        error = "--runs expects a whole number of runs from 1, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.runsGiven = true;
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -109,6 +126,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.screenshot.empty() && o.headless) {
     error = "--screenshot needs the window; leave out --headless";
+    return std::nullopt;
+  }
+  if (o.autoplay && !o.headless) {
+    error = "--autoplay runs without a window; add --headless";
+    return std::nullopt;
+  }
+  if ((o.runsGiven || o.revive) && !o.autoplay) {
+    error = "--runs and --revive are for --autoplay";
     return std::nullopt;
   }
   if (!o.screenshot.empty() && !o.framesGiven) o.frames = 60;

@@ -18,6 +18,14 @@ struct Options {
   double frameSeconds = 1.0 / 60.0;
   std::string dataDir;
 
+  // ---- headless autoplay ----
+  // A bot plays `runs` runs (on a fresh profile unless a data folder is given) and the runner
+  // prints each run and the frame figures of steady running.
+  bool autoplay = false;
+  int runs = 3;
+  bool runsGiven = false;
+  bool revive = false;  // the bot pays keys to revive while it has them
+
   // ---- window ----
   // The scene to start with instead of the game's first one ("test": the renderer's test scene).
   std::string scene;

@@ -38,7 +38,6 @@ void ResultsStandIn::TapToContinue() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (pageRoot) pageRoot->SetActive(false);
-  if (Modules::statusGame != StatusGame::over || !Modules::containMainGame) return;
-  if (engine::GameObject* content = Modules::containMainGame->Find("CamContent"))
-    if (auto* page = content->GetComponentInChildren<PageMainGame>(true)) page->ResetGame();
+  if (Modules::statusGame != StatusGame::over) return;
+  if (PageMainGame* page = Modules::MainPage()) page->ResetGame();
 }

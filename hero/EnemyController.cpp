@@ -26,8 +26,7 @@ void EnemyController::Start() {
 
 void EnemyController::ReStart(bool firstStart) {
   overGame = false;
-  stepHero.clear();
-  aniHero.clear();
+  stepFirst = stepCount = 0;
   SetNearFarPoint(true);
   engine::GameObject* hero = Modules::mainCharacter.get();
   myHero = hero ? hero->GetComponent<HeroController>() : nullptr;
@@ -82,17 +81,23 @@ void EnemyController::FixedUpdate() {
   if (!Following()) return;
   HeroController* hero = myHero.get();
   if (!hero) return;
-  stepHero.push_back(hero->transform().position());
-  aniHero.push_back(hero->statusHero);
-  if (static_cast<int>(stepHero.size()) < timeDelayFollow) return;
-  const Vector3 p = stepHero.front();
+  const size_t ring = static_cast<size_t>(std::max(timeDelayFollow, 1));
+  if (stepHero.size() != ring) {
+    stepHero.assign(ring, {});
+    stepFirst = stepCount = 0;
+  }
+  stepHero[(stepFirst + stepCount) % ring] = {hero->transform().position(), hero->statusHero};
+  ++stepCount;
+  if (static_cast<int>(stepCount) < timeDelayFollow) return;
+  const StepHero oldest = stepHero[stepFirst];
+  stepFirst = (stepFirst + 1) % ring;
+  --stepCount;
+  const Vector3 p = oldest.position;
   // Once the run is over the chaser steps into the hero's own lane.
   const float x =
       Modules::statusGame == StatusGame::over ? hero->oldPointBefore.x : p.x - detalPoint.x;
   pointNewEnemy = {x, p.y - detalPoint.y, transform().position().z};
-  mesRunAniNow = aniHero.front();
-  stepHero.pop_front();
-  aniHero.pop_front();
+  mesRunAniNow = oldest.status;
 }
 
 void EnemyController::Update() {

@@ -5,7 +5,7 @@
 // crashes or is caught. Its visible model is made of the object's direct children.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "GameEnums.h"
 #include "HeroController.h"
@@ -21,8 +21,14 @@ class EnemyController : public engine::Script<EnemyController> {
   engine::Vector3 detalPoint{};  // hero minus chaser at the start of the run
   int timeDelayFollow = 10;      // physics steps behind the hero
   bool playAudio = true;
-  std::deque<engine::Vector3> stepHero;  // one entry per physics step
-  std::deque<StatusHero> aniHero;
+  // The hero's path, one entry per physics step, oldest first: a ring of timeDelayFollow
+  // entries, made once, so following allocates nothing.
+  struct StepHero {
+    engine::Vector3 position{};
+    StatusHero status = StatusHero::run;
+  };
+  std::vector<StepHero> stepHero;
+  size_t stepFirst = 0, stepCount = 0;
   int speedMoveNearFar = 15;
   float pointZNear = -6.0f, pointZFar = -30.0f, pointX = 0;
   int oldDistanceEnemy = 1;

@@ -287,7 +287,7 @@ void HeroController::ShowPanelCrack() {
 
 void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop) return;
-  if (PageMainGame* page = MainPage()) page->ButtonStopRecord();
+  if (PageMainGame* page = Modules::MainPage()) page->ButtonStopRecord();
   // No revive in an online race: the race manager lets the room go when it sees the crash.
   if (Modules::startViewOnline) return;
   // A revive or a stop since the crash wins.
@@ -304,7 +304,7 @@ void HeroController::SetStopGame() {
   PlayAniIdleLoop();
   statusHero = StatusHero::fallB;
   Modules::statusGame = StatusGame::stop;
-  if (PageMainGame* page = MainPage()) page->ButtonStopRecord();
+  if (PageMainGame* page = Modules::MainPage()) page->ButtonStopRecord();
   CancelInvoke();
 }
 

@@ -18,12 +18,6 @@
 using engine::GameObject;
 using engine::Vector3;
 
-PageMainGame* HeroController::MainPage() {
-  if (!Modules::containMainGame) return nullptr;
-  GameObject* content = Modules::containMainGame->Find("CamContent");
-  return content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr;
-}
-
 void HeroController::Start() {
   if (myCollider) {
     const engine::Transform& t = myCollider->transform();
@@ -255,7 +249,7 @@ void HeroController::GuideStep(int step) {
 
 void HeroController::RemoveGuide() {
   if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-  if (PageMainGame* page = MainPage()) page->ShowMissionsChallenge();
+  if (PageMainGame* page = Modules::MainPage()) page->ShowMissionsChallenge();
 }
 
 // ---- objects talked to ----
@@ -272,7 +266,7 @@ CameraController* HeroController::Camera() {
 }
 
 EnemyController* HeroController::Enemy() const {
-  if (PageMainGame* page = MainPage(); page && page->createEnemyLeft)
+  if (PageMainGame* page = Modules::MainPage(); page && page->createEnemyLeft)
     if (auto* enemy = page->createEnemyLeft->GetComponent<EnemyController>()) return enemy;
   return world().FindObjectOfType<EnemyController>();
 }

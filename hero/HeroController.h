@@ -30,7 +30,6 @@ class Rigidbody;
 class CameraController;
 class EnemyController;
 class ItemInformation;
-class PageMainGame;
 
 // A clip of the hero's clip player, by name; empty means "no clip" and is never played.
 using AniClip = std::string;
@@ -98,7 +97,7 @@ class HeroController : public engine::Script<HeroController> {
 
   // ---- contacts (read by the collision handling) ----
   TypeCollider typeCollider = TypeCollider::front;
-  uint64_t checkEnterExitCol = 0;  // identity of the object stood on
+  uint64_t checkEnterExitCol = 0;                   // identity of the object stood on
   engine::Ref<engine::GameObject> itemCamera;       // the gate the camera looks at, or none
   engine::Ref<engine::GameObject> myHotAirBalloon;  // the balloon model carried, or none
   // The letter and its place in the word of the challenge item being picked up.
@@ -293,8 +292,6 @@ class HeroController : public engine::Script<HeroController> {
   // The track controller's scenery change (balloon, bonus-road exit) and bonus-road start.
   void ChangeTrackScene();
   void StartBonusScene();
-  // The main page's controller, under the main root's "CamContent"; null when there is none.
-  static PageMainGame* MainPage();
   // The current state of the object's animator (layer 0) is `state`.
   static bool InAnimatorState(engine::GameObject& object, const std::string& state);
 
