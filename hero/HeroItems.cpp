@@ -221,10 +221,13 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 }
 
 void HeroController::ClearForBonusRoad() {
-  // The bonus road starts with no power-up, and their ends play no clips.
+  // The bonus road starts with no power-up, and their ends play no clips. The power-ups end
+  // here, so their bars close without ending them again: a bar's end 0.3 s later would replay
+  // the run clip in the middle of the bonus road's jump.
   for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet,
                          TypeItems::xpoint, TypeItems::jetpack, TypeItems::hoverbike})
-    RemoveProgress(kind);
+    for (PanelShowUseItem* panel : PanelShowUseItem::Panels())
+      if (panel->codeItemNow == kind) panel->RemovePanel(false);
   if (Modules::useSkis) RemoveSkisItem(false);
   if (Modules::usePower) RemovePowerItem();
   if (Modules::useMagnet) RemoveMagnetItem(false);
