@@ -9,6 +9,7 @@
 #include "ItemInformation.h"
 #include "MessageSaveMe.h"
 #include "PanelShowUseItem.h"
+#include "PlaySparksSkis.h"
 #include "core/Modules.h"
 #include "core/PageMainGame.h"
 #include "core/SceneAnimation.h"
@@ -142,6 +143,9 @@ void HeroController::ReactToSideHit(bool left, const BarrierInformation* barrier
     JumpHero();
     handleJumpSkisWall = left ? 1 : 2;
     PlayAniWallRide(left);
+    if (skisNow)
+      if (auto* sparks = skisNow->GetComponentInChildren<PlaySparksSkis>())
+        sparks->PlayParticle(left);
     doneMoveLeftRight = stopMoveLeftRight = true;
     return;
   }

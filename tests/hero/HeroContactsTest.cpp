@@ -9,6 +9,8 @@
 #include "engine/physics/Collision.h"
 #include "hero/ItemInformation.h"
 #include "hero/MessageSaveMe.h"
+#include "hero/ParticleEffect.h"
+#include "hero/PlaySparksSkis.h"
 #include "track/BarrierController.h"
 
 namespace hero_test {
@@ -649,8 +651,15 @@ TEST_F(Contacts, OnTheHoverboardASideWallIsRiddenForAJumpThenLeftForTheLane) {
     BarrierInformation* wall = Barrier({left ? -8.6f : 8.6f, 0, 0}, {1, 4.4f, 40});
     wall->supportSkis = true;
     wall->neverDestroy = true;
+    // The board under the hero throws sparks on the wall's side.
+    GameObject* board = world().CreateObject("Skis", &hero->gameObject());
+    auto* sparks = board->AddComponent<PlaySparksSkis>();
+    sparks->parLeft = world().CreateObject("SparksLeft", board)->AddComponent<ParticleEffect>();
+    sparks->parRight = world().CreateObject("SparksRight", board)->AddComponent<ParticleEffect>();
+    hero->skisNow = board;
     hero->transform().SetPosition({left ? -1.0f : 1.0f, 0, 0});
     Touch(*wall, HeroAt() + Vector3{left ? -0.5f : 0.5f, 1, 0});
+    EXPECT_TRUE(sparks->parLeft->isPlaying() == left && sparks->parRight->isPlaying() == !left);
     EXPECT_EQ(hero->typeCollider, left ? TC::left : TC::right);
     EXPECT_EQ(hero->handleJumpSkisWall, left ? 1 : 2);
     EXPECT_EQ(hero->mesAniRunNow, left ? K::wallLeftSkis : K::wallRightSkis);
@@ -812,6 +821,42 @@ TEST_F(Contacts, TheSideWallThrowsTheHeroBackIntoTheOuterLaneAndTheTrackWaitsFor
   EXPECT_EQ(Modules::statusGame, StatusGame::play);
   StepSeconds(5.0);
   EXPECT_EQ(Modules::distanceEnemy, 2);  // the chaser dropped back
+}
+
+TEST_F(Contacts, RunningOffTheEndOfARoofTheHeroDropsOrFallsToTheTrack) {
+  struct Case {
+    float height;
+    bool falls;  // more than 5.5 down from the ray point: the falling state and its clip
+  } cases[] = {{3.6f, false}, {8.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    Fresh();
+    HeroController* hero = Start({0, c.height, 0});
+    // The hero stands on a roof that the track carries away under it.
+    BarrierInformation* roof = Barrier({0, 0, 4}, {3, c.height, 10});
+    hero->transform().SetPosition({0, c.height, 0});
+    StepFrames(10);
+    ASSERT_NEAR(HeroAt().y, c.height, 0.05f);
+    EXPECT_EQ(hero->checkEnterExitCol, roof->gameObject().handle().Key());
+    GameObject* group = roof->parentBarrier.get();
+    bool fell = false;
+    for (int f = 0; f < 240; ++f) {
+      Vector3 p = group->transform().position();
+      p.z -= 12.0f / 60.0f;
+      group->transform().SetPosition(p);
+      world().Step(1.0 / 60.0);
+      if (hero->checkFalling && !fell) {
+        fell = true;
+        EXPECT_EQ(hero->statusHero, StatusHero::fall);
+        EXPECT_EQ(hero->mesAniRunNow, K::fallNormal);
+      }
+    }
+    EXPECT_EQ(fell, c.falls);
+    EXPECT_FALSE(hero->checkFalling);  // landed
+    EXPECT_NEAR(HeroAt().y, 0, 0.05f);
+    EXPECT_EQ(hero->statusHero, StatusHero::run);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+  }
 }
 
 }  // namespace
