@@ -8,6 +8,7 @@
 #include "HighItemsController.h"
 #include "ItemInformation.h"
 #include "MessageSaveMe.h"
+#include "MoveToMagnet.h"
 #include "PanelShowUseItem.h"
 #include "PlaySparksSkis.h"
 #include "core/Modules.h"
@@ -376,7 +377,8 @@ void HeroController::PickUp(GameObject& object, ItemInformation& item) {
       Modules::SetAllowHoverbike(true);
       return;
     case TypeItems::coin:
-      // A coin still waiting to show is not there yet.
+      // A coin the magnet pulls is the magnet's; one still waiting to show is not there yet.
+      if (object.GetComponent<MoveToMagnet>()) return;
       if (object.childCount() > 0 && !object.GetChild(0)->activeSelf()) return;
       if (HighItemsController* effects = PickupEffects()) effects->PlayEffectEatCoins(at);
       item.ResetItem();

@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "hero/ItemInformation.h"
 #include "hero/MessageSaveMe.h"
+#include "hero/MoveToMagnet.h"
 #include "hero/ParticleEffect.h"
 #include "hero/PlaySparksSkis.h"
 #include "track/BarrierController.h"
@@ -699,11 +700,17 @@ TEST_F(Contacts, PickupsAreHiddenResetOrLeftInPlaceByKind) {
     bool hidden;           // the track's object after the pickup
     bool heroMoves;        // the hero is put on the item
     bool waiting = false;  // a coin whose visible part has not appeared yet
+    bool pulled = false;   // a coin on its way to the magnet
   } cases[] = {
-      {TypeItems::coin, true, false},       {TypeItems::coin, false, false, true},
-      {TypeItems::magnet, true, false},     {TypeItems::key, true, false},
-      {TypeItems::trampoline, false, true}, {TypeItems::roadBonus, false, true},
-      {TypeItems::balloon, true, true},     {TypeItems::startTunner, false, false},
+      {TypeItems::coin, true, false},
+      {TypeItems::coin, false, false, true},
+      {TypeItems::coin, false, false, false, true},
+      {TypeItems::magnet, true, false},
+      {TypeItems::key, true, false},
+      {TypeItems::trampoline, false, true},
+      {TypeItems::roadBonus, false, true},
+      {TypeItems::balloon, true, true},
+      {TypeItems::startTunner, false, false},
       {TypeItems::endTunner, false, false},
   };
   for (const Case& c : cases) {
@@ -712,6 +719,7 @@ TEST_F(Contacts, PickupsAreHiddenResetOrLeftInPlaceByKind) {
     HeroController* hero = Start();
     ItemInformation* item = Item(c.kind, {5, 1.4f, 0.8f});
     if (c.waiting) item->gameObject().GetChild(0)->SetActive(false);
+    if (c.pulled) item->gameObject().AddComponent<MoveToMagnet>()->myMagnet = &hero->gameObject();
     Modules::allowUseHoverbike = c.kind != TypeItems::endTunner;
     hero->OnTriggerEnter(*item->gameObject().GetComponent<engine::Collider>());
     EXPECT_EQ(!item->gameObject().activeSelf(), c.hidden);
