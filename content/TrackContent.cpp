@@ -198,7 +198,8 @@ GameObject* Low(BlockParts& p, GameObject* parent, const TrackObjectSpec& s) {
   for (float x : {-1.3f, 1.3f})
     Mesh(p.w, g, "Post", MeshKind::Box, {x, 0.55f, 0}, {0.2f, 1.1f, 0.2f}, Hex("#dddddd"));
   StripedBoard(p.w, g, 0.85f, 0.45f, Hex("#e03a2e"), Hex("#f4f4f4"));
-  Solid(p.w, g, "Collider", {3, 1.2f, 0.5f}, {0, 0.6f, 0});
+  // Not a step to stand on: running into the board's foot is a crash, not a landing.
+  Solid(p.w, g, "Collider", {3, 1.2f, 0.5f}, {0, 0.6f, 0})->typeBarrier = TypeBarrier::alwaysFall;
   return g;
 }
 
@@ -208,7 +209,7 @@ GameObject* High(BlockParts& p, GameObject* parent, const TrackObjectSpec& s) {
   for (float x : {-1.45f, 1.45f})
     Mesh(p.w, g, "Post", MeshKind::Box, {x, 1.6f, 0}, {0.25f, 3.2f, 0.25f}, Hex("#303030"));
   StripedBoard(p.w, g, 2.55f, 1.1f, Hex("#ffc21a"), Hex("#202020"));
-  Solid(p.w, g, "Collider", {3, 1.5f, 0.5f}, {0, 2.55f, 0});
+  Solid(p.w, g, "Collider", {3, 1.5f, 0.5f}, {0, 2.55f, 0})->typeBarrier = TypeBarrier::alwaysFall;
   return g;
 }
 

@@ -778,17 +778,20 @@ TEST_F(Contacts, BarriersTheTrackBringsIntoTheHeroCrashItOrAreRunUnder) {
     float bottom;  // y of the collider's lower face
     bool roll;
     StatusGame status;
+    TypeBarrier type = TypeBarrier::normal;
   } cases[] = {
       {"a standing train", {3, 3.6f, 10}, 0.1f, false, StatusGame::over},
       {"a high bar", {3, 1.5f, 0.5f}, 1.8f, false, StatusGame::over},
       {"a high bar rolled under", {3, 1.5f, 0.5f}, 1.8f, true, StatusGame::play},
+      // The track's jump boards are not steps to climb: their foot stops the hero.
+      {"a low board", {3, 1.2f, 0.5f}, 0, false, StatusGame::over, TypeBarrier::alwaysFall},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
     HeroController* hero = Start();
     Modules::distanceEnemy = 2;
-    BarrierInformation* b = Barrier({0, c.bottom, 12 + 0.5f * c.size.z}, c.size);
+    BarrierInformation* b = Barrier({0, c.bottom, 12 + 0.5f * c.size.z}, c.size, c.type);
     GameObject* group = b->parentBarrier.get();
     bool rolled = false;
     for (int f = 0; f < 240 && Modules::statusGame == StatusGame::play; ++f) {
