@@ -16,6 +16,10 @@ void SetChildrenActive(engine::GameObject& o, bool active) {
 }  // namespace
 
 bool ItemInformation::AllowedNow() const {
+  // The way into the bonus road lies under a sinking platform, which stands (and gives way)
+  // whatever the state and flights: without its way in, the platform would drop the hero off
+  // the track.
+  if (typeItem == TypeItems::roadBonus) return Modules::gameGuide != "YES";
   if (!TrackContentAllowed(transform().position().z > Modules::rangeTakeOff)) return false;
   if (Flying() && !heightItem) return false;
   if (typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) return false;

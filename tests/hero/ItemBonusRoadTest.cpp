@@ -107,5 +107,31 @@ TEST_F(BonusRoadTrip, ThroughTheSinkingPlatformOntoTheBonusRoadAndOutThroughItsR
   EXPECT_TRUE(hero->checkFalling);
 }
 
+TEST_F(BonusRoadTrip, TheWayInStandsWhereverItsPlatformDoesButNotInTheTutorial) {
+  struct Case {
+    const char* name;
+    StatusGame status;
+    bool flight, tutorial, stands;
+  } cases[] = {
+      {"in the menu's start area", StatusGame::menu, false, false, true},
+      {"while the hero takes off", StatusGame::start, false, false, true},
+      {"during a jetpack flight", StatusGame::play, true, false, true},
+      {"during a balloon ride", StatusGame::flyScene, false, false, true},
+      {"in the tutorial", StatusGame::play, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    GameObject* way = world().CreateObject("RoadBonus");
+    way->transform().SetPosition({0, -4, 10});  // within the start area
+    way->AddComponent<ItemInformation>()->typeItem = TypeItems::roadBonus;
+    Modules::statusGame = c.status;
+    Modules::useRocket = c.flight;
+    Modules::gameGuide = c.tutorial ? "YES" : "NO";
+    way->GetComponent<ItemInformation>()->CallStart();
+    EXPECT_EQ(way->activeSelf(), c.stands);
+  }
+}
+
 }  // namespace
 }  // namespace hero_test
