@@ -115,10 +115,10 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
   return hit;
 }
 
-std::vector<Collider*> PhysicsScene::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
-                                                   TriggerQuery triggers) {
-  std::vector<Collider*> out;
-  if (!(radius >= 0)) return out;
+void PhysicsScene::OverlapSphere(std::vector<Collider*>& out, Vector3 center, float radius,
+                                 uint32_t layerMask, TriggerQuery triggers) {
+  out.clear();
+  if (!(radius >= 0)) return;
   Sync();
   struct Gather : btBroadphaseAabbCallback {
     const PhysicsScene* scene;
@@ -126,11 +126,11 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(Vector3 center, float radius,
     float radius;
     uint32_t mask;
     TriggerQuery triggers;
-    std::vector<const ColliderRecord*> found;
+    std::vector<const ColliderRecord*>* found;
     bool process(const btBroadphaseProxy* proxy) override {
       ForEachRecord(proxy, [this](const ColliderRecord& r) {
         if (scene->Accepts(r, mask, triggers) && SphereTouchesBox(center, radius, r.box))
-          found.push_back(&r);
+          found->push_back(&r);
       });
       return true;
     }
@@ -140,13 +140,13 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(Vector3 center, float radius,
   gather.radius = radius;
   gather.mask = layerMask;
   gather.triggers = triggers;
+  sphereScratch_.clear();
+  gather.found = &sphereScratch_;
   Vector3 extent{radius, radius, radius};
   broadphase_->aabbTest(ToBullet(center - extent), ToBullet(center + extent), gather);
-  std::sort(gather.found.begin(), gather.found.end(),
+  std::sort(sphereScratch_.begin(), sphereScratch_.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
-  out.reserve(gather.found.size());
-  for (const ColliderRecord* r : gather.found) out.push_back(r->collider);
-  return out;
+  for (const ColliderRecord* r : sphereScratch_) out.push_back(r->collider);
 }
 
 }  // namespace engine::physics

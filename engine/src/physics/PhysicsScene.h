@@ -113,8 +113,8 @@ class PhysicsScene {
 
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                     uint32_t layerMask, TriggerQuery triggers);
-  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
-                                       TriggerQuery triggers);
+  void OverlapSphere(std::vector<Collider*>& out, Vector3 center, float radius, uint32_t layerMask,
+                     TriggerQuery triggers);
 
   // Colliders in Bullet's world (parked ones wait outside it).
   size_t colliderCount() const { return colliders_.size() - parkedCount_; }
@@ -180,6 +180,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;
+  std::vector<const ColliderRecord*> sphereScratch_;
 
   std::vector<Pair> touching_, previous_;
   std::vector<Event> events_;

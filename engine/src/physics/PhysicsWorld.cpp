@@ -39,7 +39,14 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
                                                    TriggerQuery triggers) {
-  return scene_->OverlapSphere(center, radius, layerMask, triggers);
+  std::vector<Collider*> out;
+  scene_->OverlapSphere(out, center, radius, layerMask, triggers);
+  return out;
+}
+
+void PhysicsWorld::OverlapSphereInto(std::vector<Collider*>& out, Vector3 center, float radius,
+                                     uint32_t layerMask, TriggerQuery triggers) {
+  scene_->OverlapSphere(out, center, radius, layerMask, triggers);
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -32,8 +32,8 @@ bool TextService::InstallDefault() {
   return true;
 }
 
-ui::TextLayout TextService::Layout(const ui::TextLayoutRequest& request) {
-  return LayoutParagraphs(*impl_->fonts, impl_->atlas, request);
+void TextService::LayoutInto(const ui::TextLayoutRequest& request, ui::TextLayout& out) {
+  out = LayoutParagraphs(*impl_->fonts, impl_->atlas, request);
 }
 
 GlyphImage TextService::Glyph(uint32_t glyph, float fontSize) {

@@ -13,14 +13,23 @@ int HexDigit(char c) {
   return -1;
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view piece, Color color) {
-  if (piece.empty()) return;
-  if (!runs.empty() && runs.back().color == color) {
-    runs.back().text += piece;
-    return;
+// Writes runs over those already in the vector, so their strings keep their storage.
+struct RunWriter {
+  std::vector<TextRun>& runs;
+  size_t used = 0;
+  void Append(std::string_view piece, Color color) {
+    if (piece.empty()) return;
+    if (used > 0 && runs[used - 1].color == color) {
+      runs[used - 1].text += piece;
+      return;
+    }
+    if (used == runs.size()) runs.emplace_back();
+    runs[used].text.assign(piece);
+    runs[used].color = color;
+    ++used;
   }
-  runs.push_back({std::string(piece), color});
-}
+  void Finish() { runs.resize(used); }
+};
 
 constexpr std::string_view kOpen = "<color=";
 constexpr std::string_view kClose = "</color>";
@@ -60,13 +69,30 @@ std::optional<Color> ParseColorName(std::string_view name) {
 
 std::vector<TextRun> PlainRuns(std::string_view text, Color baseColor) {
   std::vector<TextRun> runs;
-  Append(runs, text, baseColor);
+  PlainRunsInto(text, baseColor, runs);
   return runs;
+}
+
+void PlainRunsInto(std::string_view text, Color baseColor, std::vector<TextRun>& runs) {
+  if (text.empty()) {
+    runs.clear();
+    return;
+  }
+  runs.resize(1);
+  runs[0].text.assign(text);
+  runs[0].color = baseColor;
 }
 
 std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor) {
   std::vector<TextRun> runs;
-  std::vector<Color> stack{baseColor};
+  ParseRichTextInto(text, baseColor, runs);
+  return runs;
+}
+
+void ParseRichTextInto(std::string_view text, Color baseColor, std::vector<TextRun>& out) {
+  RunWriter runs{out};
+  static thread_local std::vector<Color> stack;  // parsing never nests
+  stack.assign(1, baseColor);
   size_t pieceStart = 0;
   size_t i = 0;
   while (i < text.size()) {
@@ -76,7 +102,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor) {
     }
     std::string_view rest = text.substr(i);
     if (rest.starts_with(kClose) && stack.size() > 1) {
-      Append(runs, text.substr(pieceStart, i - pieceStart), stack.back());
+      runs.Append(text.substr(pieceStart, i - pieceStart), stack.back());
       stack.pop_back();
       i += kClose.size();
       pieceStart = i;
@@ -90,7 +116,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor) {
             value.back() == value.front())
           value = value.substr(1, value.size() - 2);
         if (std::optional<Color> color = ParseColorName(value)) {
-          Append(runs, text.substr(pieceStart, i - pieceStart), stack.back());
+          runs.Append(text.substr(pieceStart, i - pieceStart), stack.back());
           stack.push_back(*color);
           i += end + 1;
           pieceStart = i;
@@ -100,8 +126,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor) {
     }
     ++i;
   }
-  Append(runs, text.substr(pieceStart), stack.back());
-  return runs;
+  runs.Append(text.substr(pieceStart), stack.back());
+  runs.Finish();
 }
 
 }  // namespace engine::ui

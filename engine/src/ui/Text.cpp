@@ -59,7 +59,10 @@ void Text::SetWrap(bool on) {
 const std::vector<TextRun>& Text::runs() {
   Color base = color();
   if (!runsValid_ || !(runsColor_ == base)) {
-    runs_ = richText_ ? ParseRichText(text_, base) : PlainRuns(text_, base);
+    if (richText_)
+      ParseRichTextInto(text_, base, runs_);
+    else
+      PlainRunsInto(text_, base, runs_);
     // Tagged colours keep their own alpha times the label's, so a fading label fades whole.
     for (TextRun& r : runs_)
       if (!(r.color == base)) r.color.a *= base.a;
@@ -89,7 +92,7 @@ const TextLayout& Text::layout() {
 const TextLayout& Text::LayoutFor(float width) {
   runs();  // brings the runs up to date first; a change there invalidates the layout
   if (!layoutValid_ || width != layoutWidth_ || layoutShaper_ != TextShaperVersion()) {
-    layout_ = CurrentTextShaper().Layout(Request(width, wrap_));
+    CurrentTextShaper().LayoutInto(Request(width, wrap_), layout_);
     layoutWidth_ = width;
     layoutShaper_ = TextShaperVersion();
     layoutValid_ = true;

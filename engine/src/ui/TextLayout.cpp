@@ -22,8 +22,8 @@ struct CodePoint {
   uint32_t run;
 };
 
-std::vector<CodePoint> Flatten(std::span<const TextRun> runs) {
-  std::vector<CodePoint> out;
+void Flatten(std::span<const TextRun> runs, std::vector<CodePoint>& out) {
+  out.clear();
   uint32_t base = 0;
   for (uint32_t r = 0; r < runs.size(); ++r) {
     const std::string& text = runs[r].text;
@@ -33,7 +33,6 @@ std::vector<CodePoint> Flatten(std::span<const TextRun> runs) {
     }
     base += static_cast<uint32_t>(text.size());
   }
-  return out;
 }
 
 bool IsSpace(char32_t c) {
@@ -56,23 +55,28 @@ uint64_t TextShaperVersion() {
   return Slot().version;
 }
 
-TextLayout FixedAdvanceShaper::Layout(const TextLayoutRequest& request) {
+void FixedAdvanceShaper::LayoutInto(const TextLayoutRequest& request, TextLayout& layout) {
   const float em = request.fontSize;
   const float advance = kAdvanceEm * em;
   const float lineHeight = kLineHeightEm * em * request.lineSpacing;
   const float ascent = kAscentEm * em;
   const bool wrap = request.wrap && request.boxWidth > 0;
 
-  TextLayout layout;
+  layout.glyphs.clear();
+  layout.lines.clear();
+  layout.preferredSize = {};
   layout.lineHeight = lineHeight;
-  std::vector<CodePoint> text = Flatten(request.runs);
-  if (text.empty()) return layout;
+  // Working lists kept from call to call (layouts never nest).
+  static thread_local std::vector<CodePoint> text;
+  Flatten(request.runs, text);
+  if (text.empty()) return;
 
   // Breaks the text into lines of code point ranges first, then places them.
   struct Range {
     size_t begin, end;
   };
-  std::vector<Range> lines;
+  static thread_local std::vector<Range> lines;
+  lines.clear();
   size_t lineStart = 0;
   size_t lastBreak = 0;  // index just after the last space of the current line; 0 = none
   for (size_t i = 0; i < text.size(); ++i) {
@@ -125,7 +129,6 @@ TextLayout FixedAdvanceShaper::Layout(const TextLayoutRequest& request) {
     layout.lines.push_back(line);
   }
   layout.preferredSize.y = static_cast<float>(layout.lines.size()) * lineHeight;
-  return layout;
 }
 
 }  // namespace engine::ui

@@ -42,9 +42,14 @@ void UiSystem::Layout(World& world) {
   order.clear();
   for (const Ref<Canvas>& c : canvases_)
     if (c->isActiveAndEnabled()) order.push_back(c.get());
-  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder() < b->sortingOrder();
-  });
+  // By sorting order, ties in creation order. An insertion sort: a handful of canvases, and
+  // std::stable_sort takes a heap buffer every call.
+  for (size_t i = 1; i < order.size(); ++i) {
+    Canvas* c = order[i];
+    size_t j = i;
+    for (; j > 0 && order[j - 1]->sortingOrder() > c->sortingOrder(); --j) order[j] = order[j - 1];
+    order[j] = c;
+  }
   const Input& input = world.input();
   for (Canvas* canvas : order) {
     float s = canvas->scaleFactor();

@@ -120,6 +120,12 @@ TEST_F(PhysicsQueries, SphereQueriesListCollidersInOrderAndHonourMasksAndTrigger
   diamond->transform().SetEulerAngles({0, 0, 45});
   EXPECT_TRUE(physics().OverlapSphere({21.3f, 1.3f, 0}, 0.3f).empty());
   EXPECT_EQ(names(physics().OverlapSphere({20.9f, 0.9f, 0}, 0.3f)), (Names{"Diamond"}));
+  // Into a kept vector: the same answer, replacing what it held.
+  std::vector<engine::Collider*> kept{ground};
+  physics().OverlapSphereInto(kept, {0, 4, 0}, 2.0f);
+  EXPECT_EQ(names(kept), (Names{"Barrier", "Coin"}));
+  physics().OverlapSphereInto(kept, {50, 50, 50}, 1.0f);
+  EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(PhysicsQueries, ADeactivatedColliderIsInvisibleToRaysAndSpheresUntilActiveAgain) {

@@ -91,10 +91,9 @@ TEST(FixedAdvanceShaper, SplitsAWordLongerThanTheBoxAndHonoursNewlines) {
 
 TEST(TextShaperSlot, InstalledShaperIsUsedUntilRemoved) {
   struct Wide : TextShaper {
-    TextLayout Layout(const TextLayoutRequest&) override {
-      TextLayout l;
+    void LayoutInto(const TextLayoutRequest&, TextLayout& l) override {
+      l = {};
       l.preferredSize = {123, 45};
-      return l;
     }
   };
   uint64_t before = TextShaperVersion();

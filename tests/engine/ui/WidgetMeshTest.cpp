@@ -153,11 +153,10 @@ TEST_F(WidgetMeshTest, LabelsLayOutTheirTextInTheRectangle) {
 TEST_F(WidgetMeshTest, AnInstalledShaperTakesOverTheLabels) {
   struct Tall : TextShaper {
     int calls = 0;
-    TextLayout Layout(const TextLayoutRequest& r) override {
+    void LayoutInto(const TextLayoutRequest& r, TextLayout& l) override {
       ++calls;
-      TextLayout l;
+      l = {};
       l.preferredSize = {r.fontSize * 3, r.fontSize * 2};
-      return l;
     }
   };
   RectTransform* rt = Place(*MakeCanvas(), "Label", {});

@@ -81,6 +81,11 @@ class PhysicsWorld : public WorldModule {
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
                                        uint32_t layerMask = Layers::kAll,
                                        TriggerQuery triggers = TriggerQuery::Collide);
+  // The same into `out` (replacing what it held), for queries made every step: a vector kept by
+  // the caller allocates nothing once it has grown.
+  void OverlapSphereInto(std::vector<Collider*>& out, Vector3 center, float radius,
+                         uint32_t layerMask = Layers::kAll,
+                         TriggerQuery triggers = TriggerQuery::Collide);
 
   // Puts moved transforms into the simulation now; steps and queries do it by themselves.
   void SyncTransforms();

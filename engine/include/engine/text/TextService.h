@@ -43,7 +43,7 @@ class TextService : public ui::TextShaper {
 
   ~TextService() override;
 
-  ui::TextLayout Layout(const ui::TextLayoutRequest& request) override;
+  void LayoutInto(const ui::TextLayoutRequest& request, ui::TextLayout& out) override;
 
   // The picture of a glyph of a layout made at `fontSize`, rasterised on first use.
   GlyphImage Glyph(uint32_t glyph, float fontSize);

@@ -16,8 +16,12 @@ namespace engine::ui {
 // Splits `text` into runs of one colour each; `baseColor` is the colour outside every tag.
 // Adjacent pieces of the same colour are merged; an empty text gives no runs.
 std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor);
+// The same into `runs`, reusing its storage (for labels that change every frame).
+void ParseRichTextInto(std::string_view text, Color baseColor, std::vector<TextRun>& runs);
 // One run of the whole text, tags and all.
 std::vector<TextRun> PlainRuns(std::string_view text, Color baseColor);
+// The same into `runs`, reusing its storage (for labels that change every frame).
+void PlainRunsInto(std::string_view text, Color baseColor, std::vector<TextRun>& runs);
 
 // "red", "green", ... or "#rrggbb" / "#rrggbbaa" (either case).
 std::optional<Color> ParseColorName(std::string_view name);

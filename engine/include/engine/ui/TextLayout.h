@@ -81,7 +81,14 @@ struct TextLayout {
 class TextShaper {
  public:
   virtual ~TextShaper() = default;
-  virtual TextLayout Layout(const TextLayoutRequest& request) = 0;
+  // Lays the text out into `out`, replacing what it held; its vectors keep their capacity, so a
+  // label that changes every frame (a score) allocates nothing once it has grown.
+  virtual void LayoutInto(const TextLayoutRequest& request, TextLayout& out) = 0;
+  TextLayout Layout(const TextLayoutRequest& request) {
+    TextLayout layout;
+    LayoutInto(request, layout);
+    return layout;
+  }
   // Only the preferred size; a shaper may answer it faster than a full layout.
   virtual Vector2 Measure(const TextLayoutRequest& request) {
     return Layout(request).preferredSize;
@@ -103,7 +110,7 @@ class FixedAdvanceShaper : public TextShaper {
   static constexpr float kAdvanceEm = 0.5f;
   static constexpr float kLineHeightEm = 1.2f;
   static constexpr float kAscentEm = 0.9f;
-  TextLayout Layout(const TextLayoutRequest& request) override;
+  void LayoutInto(const TextLayoutRequest& request, TextLayout& out) override;
 };
 
 }  // namespace engine::ui
