@@ -120,8 +120,9 @@ TEST_F(CoinTrail, OnATrampolineTheEighthCoinBringsPowerUpsToTheTwoOtherLanes) {
     if (LastCoin() != last) {
       last = LastCoin();
       ++coins;
-      if (coins < 8)
+      if (coins < 8) {
         for (const ObjectRef& o : trail_->listItems) EXPECT_FALSE(o->activeSelf());
+      }
     }
   }
   ASSERT_EQ(coins, 8);
