@@ -6,6 +6,7 @@
 #include "SceneAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "hero/HeroController.h"
 #include "pages/AllLanguages.h"
 
 using engine::GameObject;
@@ -40,6 +41,7 @@ void ButtonItemBuy::ClickButton() {
       Modules::totalHeadStart -= 1;
       Modules::SaveHeadStart();
       UseOne(Modules::totalHeadStart);
+      RunBought(TypeItems::hoverbike);  // a head start is a hoverbike ride
     }
     return;
   }
@@ -48,7 +50,15 @@ void ButtonItemBuy::ClickButton() {
     Modules::totalScoreBooster -= 1;
     Modules::SaveScoreBooster();
     UseOne(Modules::totalScoreBooster);
+    RunBought(TypeItems::scoreBooster);
   }
+}
+
+void ButtonItemBuy::RunBought(TypeItems item) {
+  GameObject* hero = Modules::mainCharacter.get();
+  if (!hero) return;
+  if (auto* controller = hero->GetComponent<HeroController>())
+    controller->RunFunctionItem(item, hero->transform().position().x, true);
 }
 
 void ButtonItemBuy::UseOne(int left) {

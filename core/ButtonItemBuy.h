@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "hero/GameEnums.h"
 
 class ButtonItemBuy : public engine::Script<ButtonItemBuy> {
  public:
@@ -28,4 +29,6 @@ class ButtonItemBuy : public engine::Script<ButtonItemBuy> {
  private:
   // Shows the new count and closes the button when none is left.
   void UseOne(int left);
+  // The hero runs the item as bought from the button.
+  void RunBought(TypeItems item);
 };

@@ -14,6 +14,7 @@ namespace {
 constexpr float kSearchSeconds = 0.1f;
 constexpr float kSweepSide = 0.5f;  // units: the coin is in the hero's lane
 engine::ScratchVectors<engine::Handle> gFound;
+engine::ScratchVectors<engine::Collider*> gColliders;
 }  // namespace
 
 bool MagnetController::StandsAside() const {
@@ -36,8 +37,10 @@ void MagnetController::FixedUpdate() {
   // Handles first: pulling a coin changes its parent, which must not disturb the list.
   auto lease = gFound.Take();
   std::vector<engine::Handle>& found = *lease;
-  for (engine::Collider* c : engine::PhysicsWorld::Of(world()).OverlapSphere(centre, radiusMagnet))
-    found.push_back(c->gameObject().handle());
+  auto collidersLease = gColliders.Take();
+  std::vector<engine::Collider*>& colliders = *collidersLease;
+  engine::PhysicsWorld::Of(world()).OverlapSphereInto(colliders, centre, radiusMagnet);
+  for (engine::Collider* c : colliders) found.push_back(c->gameObject().handle());
   GameObject* hero = Modules::mainCharacter.get();
   for (engine::Handle h : found) {
     auto* coin = static_cast<GameObject*>(engine::Object::Resolve(h));

@@ -247,6 +247,7 @@ TEST_F(MainPageScene, ItemButtonsStandAtZeroAndOneTwentyAndTheOtherDropsIntoTheF
   ASSERT_TRUE(head && booster);
   head->GetComponent<engine::ui::Button>()->Click();
   EXPECT_EQ(Modules::totalHeadStart, 0);
+  EXPECT_TRUE(Modules::useCable);  // a head start is a hoverbike ride
   EXPECT_EQ(TextOf(head->gameObject().Find("Number")), "0");
   StepSeconds(0.25);
   EXPECT_GT(booster->transform().localPosition().y, 0.0f);
@@ -254,8 +255,10 @@ TEST_F(MainPageScene, ItemButtonsStandAtZeroAndOneTwentyAndTheOtherDropsIntoTheF
   StepSeconds(1.5);
   EXPECT_FALSE(head->gameObject().activeSelf());
   EXPECT_EQ(booster->transform().localPosition().y, 0.0f);
+  const int multiplier = Modules::xPointPlayer;
   booster->ClickButton();
   EXPECT_EQ(Modules::totalScoreBooster, 1);
+  EXPECT_EQ(Modules::xPointPlayer, multiplier + 1);
   // The counts were saved.
   RelaunchGame();
   Modules::LoadDataSave();
