@@ -202,7 +202,12 @@ void PageMainGame::StartMainGame() {
 void PageMainGame::SetupCharacterStart() {
   Modules::PlayAudioClipFree(Modules::audioSurprise, false);
   if (HeroController* hero = Hero()) {
+    Modules::RemoveModelUseItem(&hero->gameObject(), "Skis");
     pointHeroTarget = hero->transform().position();
+    if (hero->pointShowHero) {
+      const Vector3 show = hero->pointShowHero->transform().position();
+      hero->transform().SetPosition({show.x, Modules::pointHeroTerrain, show.z});
+    }
     for (const auto& hidden : hero->listObjectHide)
       if (hidden) hidden->SetActive(false);
     timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1.0f, false);

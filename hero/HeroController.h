@@ -133,6 +133,8 @@ class HeroController : public engine::Script<HeroController> {
   int noteHero = 0;
   engine::Ref<engine::GameObject> iconSale;
   std::vector<engine::Ref<engine::GameObject>> listObjectHide;
+  // Where the hero steps to when a run starts (x and z; none: it stays where the menu put it).
+  engine::Ref<engine::GameObject> pointShowHero;
   engine::Ref<engine::GameObject> modelIdelStun, modelIdelWin, modelIdelLose;
   // Power-up models the hero carries (attached and shown by the pickups).
   engine::Ref<engine::GameObject> skisHide;
