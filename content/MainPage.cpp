@@ -2,6 +2,7 @@
 
 #include "Controllers.h"
 #include "Palette.h"
+#include "PauseBoxes.h"
 #include "RunBoxes.h"
 #include "UiBuild.h"
 #include "core/ButtonItemBuy.h"
@@ -317,8 +318,6 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
     std::string title;
   };
   const Later later[] = {
-      {&PageMainGame::mesPauseGame, "MesPauseGame", "II"},
-      {&PageMainGame::mesCountTime, "MesCountTime", T(AllLanguages::playStartIn)},
       {&PageMainGame::mesSetting, "MesSetting", T(AllLanguages::menuSetting)},
       {&PageMainGame::getSkisBox, "GetSkisBox", T(AllLanguages::menuGetHoverboard)},
       {&PageMainGame::getKeysBox, "GetKeysBox", T(AllLanguages::menuGetKeys)},
@@ -334,6 +333,9 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
       {&PageMainGame::resultOnlineBox, "ResultOnlineBox", T(AllLanguages::menuOnline)},
   };
   for (const Later& box : later) page->*box.field = SimpleBox(*canvas, box.name, box.title);
+  const PauseBoxes pause = BuildPauseBoxes(*canvas);
+  page->mesPauseGame = pause.pause;
+  page->mesCountTime = pause.countTime;
   if (GameObject* title = page->findOpponentsBox->FindDeep("TextTitle"))
     page->textFindOpponents = title->GetComponent<engine::ui::Text>();
 }

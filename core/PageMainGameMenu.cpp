@@ -7,6 +7,7 @@
 #include "online/PageAchievement.h"
 #include "pages/AllLanguages.h"
 #include "pages/ButtonStatus.h"
+#include "pages/MessagePauseGame.h"
 #include "platform/AndroidTool.h"
 #include "platform/VideoRecorder.h"
 
@@ -117,6 +118,8 @@ void PageMainGame::ButtonPauseGameClick() {
   if (Modules::startViewOnline) return;  // a race cannot be paused
   ButtonSound();
   OpenBox(mesPauseGame);
+  if (mesPauseGame)
+    if (auto* box = mesPauseGame->GetComponent<MessagePauseGame>()) box->ShowMessageBox();
 }
 
 // ---- language ----

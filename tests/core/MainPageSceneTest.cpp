@@ -496,3 +496,59 @@ TEST_F(MainPageScene, MenuButtonsOpenTheirPagesAndBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+class PauseScene : public MainPageScene {
+ protected:
+  engine::ui::Button* ButtonIn(GameObject* box, const char* path) {
+    GameObject* o = box ? box->Find(path) : nullptr;
+    return o ? o->GetComponent<engine::ui::Button>() : nullptr;
+  }
+};
+
+TEST_F(PauseScene, PausingFreezesTheRunAndResumingCountsThreeTwoOneFirst) {
+  LoadGame();
+  PlayRun();
+  StepSeconds(1.0);
+  page->ButtonPauseGameClick();
+  StepSeconds(0.5);
+  GameObject* box = page->mesPauseGame.get();
+  ASSERT_TRUE(box && box->activeSelf());
+  EXPECT_EQ(world().time().timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(box->transform().localScale().x, 1.0f);  // opened in real time
+  const auto score = Modules::scorePlayer;
+  StepSeconds(2.0);
+  EXPECT_EQ(Modules::scorePlayer, score);  // nothing moves
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+
+  ButtonIn(box, "Panel/ButtonResume")->Click();
+  StepSeconds(1.5);
+  GameObject* count = page->mesCountTime.get();
+  ASSERT_TRUE(count->activeSelf());
+  EXPECT_FALSE(box->activeSelf());
+  EXPECT_EQ(world().time().timeScale(), 0.0f);  // still counting
+  StepSeconds(2.0);
+  EXPECT_FALSE(count->activeSelf());
+  EXPECT_EQ(world().time().timeScale(), 1.0f);
+  StepSeconds(1.0);
+  EXPECT_GT(Modules::scorePlayer, score);
+}
+
+TEST_F(PauseScene, HomeFromThePauseKeepsTheRunsCoinsAndGoesBackToTheMenu) {
+  LoadGame();
+  PlayRun();
+  StepSeconds(2.0);
+  Modules::coinPlayer = 30;
+  const int coins = Modules::totalCoin;
+  page->ButtonPauseGameClick();
+  StepSeconds(0.5);
+  ButtonIn(page->mesPauseGame.get(), "Panel/ButtonHome")->Click();
+  StepFrames(2);
+  EXPECT_EQ(world().time().timeScale(), 1.0f);
+  EXPECT_EQ(Modules::totalCoin, coins + 30);
+  EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+  EXPECT_FALSE(page->mesPauseGame->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "PauseBoxes.h"
+
+#include "Controllers.h"
+#include "Palette.h"
+#include "UiBuild.h"
+#include "core/UpdateCountTime.h"
+#include "pages/AllLanguages.h"
+#include "pages/ButtonStatus.h"
+#include "pages/DeactiveMessageBox.h"
+#include "pages/MessagePauseGame.h"
+#include "pages/MessageTimeCount.h"
+
+namespace content {
+
+using engine::GameObject;
+using ui::Place;
+
+namespace {
+
+constexpr engine::Color kShade = engine::Color(0, 0, 0, 0.55f);
+constexpr engine::Color kGreen = engine::Color::Bytes(70, 190, 90);
+constexpr engine::Color kBlue = engine::Color::Bytes(60, 130, 220);
+constexpr engine::Color kRed = engine::Color::Bytes(210, 70, 60);
+
+const std::string& T(const AllLanguages::Texts& key) {
+  return AllLanguages::Text(key);
+}
+
+engine::ui::Text* LabelOf(engine::ui::Button* button) {
+  return button->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
+}
+
+// A box over a frozen run: its animations follow real time, since game time stands still.
+GameObject* FrozenBox(GameObject& canvas, const char* name) {
+  GameObject* box = ui::Panel(&canvas, name, Place::Fill());
+  box->AddComponent<DeactiveMessageBox>();
+  AddAnimator(*box, "MessageBox")->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+  ui::Image(box, "Shade", Place::Fill(), kShade);
+  box->SetActive(false);
+  return box;
+}
+
+GameObject* CountTemplate(engine::World& w) {
+  GameObject* t = w.CreateTemplate("EffectCountTime");
+  engine::ui::Text* number = engine::ui::AddWidget<engine::ui::Text>(*t);
+  number->rectTransform().SetSizeDelta({160, 140});
+  number->SetFontSize(110);
+  number->SetColor(palette::kGold);
+  number->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+  auto* count = t->AddComponent<UpdateCountTime>();
+  count->myText = number;
+  AddAnimator(*t, "CountNumber")->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+  return t;
+}
+
+}  // namespace
+
+PauseBoxes BuildPauseBoxes(GameObject& canvas) {
+  PauseBoxes out;
+  GameObject* count = FrozenBox(canvas, "MesCountTime");
+  auto* timeCount = count->AddComponent<MessageTimeCount>();
+  timeCount->textStartIn =
+      ui::Label(count, "TextStartIn", Place::At({0.5f, 0.5f}, {360, 50}, {0, 70}),
+                T(AllLanguages::playStartIn), 34, palette::kText);
+  out.countTime = count;
+
+  GameObject* pause = FrozenBox(canvas, "MesPauseGame");
+  GameObject* panel =
+      &ui::Image(pause, "Panel", Place::At({0.5f, 0.5f}, {380, 360}), palette::kPanel)
+           ->gameObject();
+  auto* box = pause->AddComponent<MessagePauseGame>();
+  box->countTimeResume = count;
+  box->effectCount = CountTemplate(canvas.world());
+  ui::TextButton(panel, "ButtonResume", Place::At({0.5f, 1}, {200, 90}, {0, -75}), kGreen, "II", 40,
+                 box, "ButtonCloseClick");
+  box->textGoHome =
+      LabelOf(ui::TextButton(panel, "ButtonHome", Place::At({0.5f, 0.5f}, {260, 60}, {0, -20}),
+                             kBlue, T(AllLanguages::playGoHome), 26, box, "ButtonHomeClick"));
+  // Sharing needs a recorded video; until the recorder exists the button only shows its state.
+  engine::ui::Button* share =
+      ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {260, 56}, {0, 50}), kRed,
+                     T(AllLanguages::menuUpVideo), 22, nullptr, "");
+  share->gameObject().AddComponent<ButtonStatus>();
+  box->butShareVideo = &share->gameObject();
+  box->textButUpVideo = LabelOf(share);
+  out.pause = pause;
+  return out;
+}
+
+}  // namespace content

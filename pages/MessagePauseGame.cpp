@@ -1,0 +1,58 @@
+#include "MessagePauseGame.h"
+
+#include "MessageTimeCount.h"
+#include "core/PageMainGame.h"
+#include "core/SceneAnimation.h"
+#include "engine/ui/Text.h"
+#include "pages/AllLanguages.h"
+#include "platform/AndroidTool.h"
+
+namespace {
+void SetLabel(const TextRef& label, const AllLanguages::Texts& key) {
+  if (!label) return;
+  label->SetFont(AllLanguages::FontA());
+  label->SetText(AllLanguages::Text(key));
+}
+}  // namespace
+
+void MessagePauseGame::ShowMessageBox() {
+  Modules::SetStatusButShareVideo(butShareVideo.get());
+  UpdateLanguages();
+  world().time().SetTimeScale(0);
+}
+
+void MessagePauseGame::UpdateLanguages() {
+  SetLabel(textSetting, AllLanguages::playSetting);
+  SetLabel(textGoHome, AllLanguages::playGoHome);
+  SetLabel(textButUpVideo, AllLanguages::menuUpVideo);
+}
+
+void MessagePauseGame::ButtonCloseClick() {
+  AndroidTool::Ad2Func();
+  FireTrigger(gameObject(), "TriClose");
+  if (countTimeResume) {
+    countTimeResume->SetActive(true);
+    if (auto* count = countTimeResume->GetComponent<MessageTimeCount>()) {
+      count->effectTimeShow = effectCount;
+      count->StartCount();
+    }
+  } else {
+    world().time().SetTimeScale(1);  // no countdown to wait for
+  }
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+void MessagePauseGame::ButtonHomeClick() {
+  world().time().SetTimeScale(1);
+  Modules::UpdateIndexRunTerrain();
+  if (Modules::scorePlayer > Modules::totalScore) {
+    Modules::totalScore = Modules::scorePlayer;
+    Modules::SaveScore();
+  }
+  // The run's coins count; no results page is shown.
+  Modules::totalCoin += Modules::coinPlayer;
+  Modules::SaveCoin();
+  gameObject().SetActive(false);
+  Modules::autoTapPlay = false;
+  if (PageMainGame* page = Modules::MainPage()) page->ResetGame();
+}

@@ -1,0 +1,20 @@
+#include "MessageTimeCount.h"
+
+#include "core/UpdateCountTime.h"
+#include "engine/ui/Text.h"
+#include "pages/AllLanguages.h"
+
+void MessageTimeCount::StartCount() {
+  if (textStartIn) {
+    textStartIn->SetFont(AllLanguages::FontA());
+    textStartIn->SetText(AllLanguages::Text(AllLanguages::playStartIn));
+  }
+  if (!effectTimeShow) return;
+  engine::GameObject* copy = world().Instantiate(*effectTimeShow, &gameObject());
+  copy->transform().SetLocalPosition(pointShow);
+  copy->transform().SetLocalRotation(engine::Quaternion::Identity());
+  if (auto* count = copy->GetComponent<UpdateCountTime>()) {
+    count->parentMe = &gameObject();
+    count->timeBegin = numberBegin;
+  }
+}
