@@ -25,20 +25,11 @@ using ui::Place;
 namespace {
 
 constexpr Color kClear = Color(0, 0, 0, 0);
-constexpr Color kShade = Color(0, 0, 0, 0.55f);
 constexpr Color kButton = Color::Bytes(40, 110, 200);
 constexpr Color kButtonDark = Color::Bytes(24, 40, 80, 220);
-constexpr Color kGreen = Color::Bytes(70, 190, 90);
-constexpr Color kRed = Color::Bytes(210, 70, 60);
 constexpr Color kKey = Color::Bytes(120, 210, 255);
 
-const std::string& T(const AllLanguages::Texts& key) {
-  return AllLanguages::Text(key);
-}
-
-engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
-  return button->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
-}
+using ui::ButtonLabel;
 
 // Place of a widget by its anchor corner: `anchor` is both the anchor and the pivot.
 Place Corner(Vector2 anchor, Vector2 size, Vector2 position) {
@@ -50,13 +41,13 @@ GameObject* SimpleBox(GameObject& canvas, const std::string& name, const std::st
   GameObject* box = ui::Panel(&canvas, name, Place::Fill());
   auto* closer = box->AddComponent<DeactiveMessageBox>();
   AddAnimator(*box, "MessageBox");
-  ui::Image(box, "Shade", Place::Fill(), kShade);
+  ui::Image(box, "Shade", Place::Fill(), palette::kShade);
   GameObject* panel =
       &ui::Image(box, "Panel", Place::At({0.5f, 0.5f}, {380, 260}), palette::kPanel)->gameObject();
   ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), title, 34,
             palette::kGold);
-  ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {160, 60}, {0, 50}), kRed, "X", 30,
-                 closer, "DeactiveBox");
+  ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {160, 60}, {0, 50}), palette::kRed, "X",
+                 30, closer, "DeactiveBox");
   box->SetActive(false);
   return box;
 }
@@ -101,7 +92,8 @@ engine::ui::Text* MenuCounter(GameObject* menu, const char* name, Vector2 positi
   label->SetAlignment(TextAnchor::MiddleRight);
   label->rectTransform().SetSizeDelta({-20, 0});
   label->rectTransform().SetAnchoredPosition({-6, 0});
-  ui::Label(&button->gameObject(), "Plus", Corner({1, 1}, {24, 24}, {8, 8}), "+", 26, kGreen)
+  ui::Label(&button->gameObject(), "Plus", Corner({1, 1}, {24, 24}, {8, 8}), "+", 26,
+            palette::kGreen)
       ->SetRaycastTarget(false);
   anchor =
       ui::Panel(&button->gameObject(), "AnchorAddPoint", Place::At({0.5f, 0}, {10, 10}, {0, -20}));
@@ -116,19 +108,19 @@ void BuildMenu(GameObject* canvas, PageMainGame* page) {
   tapArea->gameObject().AddComponent<engine::ui::Button>()->onClick.Add(*page,
                                                                         "ButtonTapToPlayClick");
   page->textTapToPlay = ui::Label(menu, "TextTapToPlay", Place::At({0.5f, 0.27f}, {440, 60}),
-                                  T(AllLanguages::menuTapToPlay), 40, palette::kGold);
+                                  ui::Tr(AllLanguages::menuTapToPlay), 40, palette::kGold);
   page->textTapToPlay->SetRaycastTarget(false);
 
   GameObject* anchor = nullptr;
-  page->textTotalSkis = page->textSkis =
-      MenuCounter(menu, "ButtonSkisMenu", {14, -14}, kGreen, page, "ButtonSkisMenuClick", anchor);
+  page->textTotalSkis = page->textSkis = MenuCounter(
+      menu, "ButtonSkisMenu", {14, -14}, palette::kGreen, page, "ButtonSkisMenuClick", anchor);
   page->parentSkis = anchor;
   page->textTotalKeys = page->textKey =
       MenuCounter(menu, "ButtonKeyMenu", {14, -76}, kKey, page, "ButtonKeyMenuClick", anchor);
   page->parentKey = anchor;
   page->textNoteGetFree =
       ui::Label(menu, "TextNoteGetFree", Corner({0, 1}, {220, 26}, {14, -134}),
-                T(AllLanguages::menuGetFree), 16, palette::kText, TextAnchor::MiddleLeft);
+                ui::Tr(AllLanguages::menuGetFree), 16, palette::kText, TextAnchor::MiddleLeft);
 
   ui::TextButton(menu, "ButtonSetting", Corner({1, 1}, {56, 56}, {-14, -14}), kButtonDark, "=", 34,
                  page, "ButtonSettingClick");
@@ -139,27 +131,27 @@ void BuildMenu(GameObject* canvas, PageMainGame* page) {
                                   Place::At({0.5f, 0.5f}, {24, 24}), page->colorRecordStop);
   page->imgRecordIcon->SetRaycastTarget(false);
   engine::ui::Button* shareVideo =
-      ui::TextButton(menu, "ButShareVideo", Corner({1, 1}, {150, 44}, {-14, -146}), kRed,
-                     T(AllLanguages::menuUpVideo), 16, page, "ButtonUploadVideoClick");
+      ui::TextButton(menu, "ButShareVideo", Corner({1, 1}, {150, 44}, {-14, -146}), palette::kRed,
+                     ui::Tr(AllLanguages::menuUpVideo), 16, page, "ButtonUploadVideoClick");
   shareVideo->gameObject().AddComponent<ButtonStatus>();
   page->butShareVideo = &shareVideo->gameObject();
   page->textButUpVideo = ButtonLabel(shareVideo);
 
   // Side column: rate, share, invite.
   ui::TextButton(menu, "ButtonRate", Corner({1, 1}, {110, 42}, {-14, -202}), kButtonDark,
-                 T(AllLanguages::menuRate), 16, page, "ButtonRateClick");
+                 ui::Tr(AllLanguages::menuRate), 16, page, "ButtonRateClick");
   ui::TextButton(menu, "ButtonShareFacebook", Corner({1, 1}, {110, 42}, {-14, -250}), kButtonDark,
-                 T(AllLanguages::menuShare), 16, page, "ButtonShareFacebook");
+                 ui::Tr(AllLanguages::menuShare), 16, page, "ButtonShareFacebook");
   ui::TextButton(menu, "ButtonInviteFacebook", Corner({1, 1}, {110, 42}, {-14, -298}), kButtonDark,
-                 T(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
+                 ui::Tr(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
 
   // Missions and challenge above the bottom row.
   page->textButMission = ButtonLabel(
       ui::TextButton(menu, "ButtonMissions", Corner({0, 0}, {220, 54}, {14, 96}), kButton,
-                     T(AllLanguages::menuMissions), 22, page, "ButtonMissionsClick"));
+                     ui::Tr(AllLanguages::menuMissions), 22, page, "ButtonMissionsClick"));
   page->textButChallenge = ButtonLabel(
       ui::TextButton(menu, "ButtonChallenge", Corner({1, 0}, {220, 54}, {-14, 96}), kButton,
-                     T(AllLanguages::menuChallenge), 22, page, "ButtonChallengeClick"));
+                     ui::Tr(AllLanguages::menuChallenge), 22, page, "ButtonChallengeClick"));
 
   struct Bottom {
     const char* name;
@@ -176,8 +168,9 @@ void BuildMenu(GameObject* canvas, PageMainGame* page) {
   };
   for (size_t i = 0; i < std::size(bottom); ++i) {
     const float x = 14 + static_cast<float>(i) * 115;
-    engine::ui::Button* b = ui::TextButton(menu, bottom[i].name, Corner({0, 0}, {107, 66}, {x, 16}),
-                                           kButton, T(bottom[i].text), 20, page, bottom[i].method);
+    engine::ui::Button* b =
+        ui::TextButton(menu, bottom[i].name, Corner({0, 0}, {107, 66}, {x, 16}), kButton,
+                       ui::Tr(bottom[i].text), 20, page, bottom[i].method);
     page->*bottom[i].label = ButtonLabel(b);
   }
 }
@@ -318,19 +311,20 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
     std::string title;
   };
   const Later later[] = {
-      {&PageMainGame::mesSetting, "MesSetting", T(AllLanguages::menuSetting)},
-      {&PageMainGame::getSkisBox, "GetSkisBox", T(AllLanguages::menuGetHoverboard)},
-      {&PageMainGame::getKeysBox, "GetKeysBox", T(AllLanguages::menuGetKeys)},
-      {&PageMainGame::missionsBox, "MissionsBox", T(AllLanguages::menuTitleMissions)},
-      {&PageMainGame::challengeBox, "ChallengeBox", T(AllLanguages::menuTitleChallenge)},
-      {&PageMainGame::listLanguageBox, "ListLanguageBox", T(AllLanguages::menuLanguage)},
-      {&PageMainGame::rateBox, "RateBox", T(AllLanguages::menuRate)},
-      {&PageMainGame::shareFBBox, "ShareFBBox", T(AllLanguages::menuShare)},
-      {&PageMainGame::inviteFBBox, "InviteFBBox", T(AllLanguages::menuInvite)},
-      {&PageMainGame::networkBox, "NetworkBox", T(AllLanguages::menuOnline)},
-      {&PageMainGame::roomBox, "RoomBox", T(AllLanguages::menuOnline)},
-      {&PageMainGame::findOpponentsBox, "FindOpponentsBox", T(AllLanguages::menuFindOpponents)},
-      {&PageMainGame::resultOnlineBox, "ResultOnlineBox", T(AllLanguages::menuOnline)},
+      {&PageMainGame::mesSetting, "MesSetting", ui::Tr(AllLanguages::menuSetting)},
+      {&PageMainGame::getSkisBox, "GetSkisBox", ui::Tr(AllLanguages::menuGetHoverboard)},
+      {&PageMainGame::getKeysBox, "GetKeysBox", ui::Tr(AllLanguages::menuGetKeys)},
+      {&PageMainGame::missionsBox, "MissionsBox", ui::Tr(AllLanguages::menuTitleMissions)},
+      {&PageMainGame::challengeBox, "ChallengeBox", ui::Tr(AllLanguages::menuTitleChallenge)},
+      {&PageMainGame::listLanguageBox, "ListLanguageBox", ui::Tr(AllLanguages::menuLanguage)},
+      {&PageMainGame::rateBox, "RateBox", ui::Tr(AllLanguages::menuRate)},
+      {&PageMainGame::shareFBBox, "ShareFBBox", ui::Tr(AllLanguages::menuShare)},
+      {&PageMainGame::inviteFBBox, "InviteFBBox", ui::Tr(AllLanguages::menuInvite)},
+      {&PageMainGame::networkBox, "NetworkBox", ui::Tr(AllLanguages::menuOnline)},
+      {&PageMainGame::roomBox, "RoomBox", ui::Tr(AllLanguages::menuOnline)},
+      {&PageMainGame::findOpponentsBox, "FindOpponentsBox",
+       ui::Tr(AllLanguages::menuFindOpponents)},
+      {&PageMainGame::resultOnlineBox, "ResultOnlineBox", ui::Tr(AllLanguages::menuOnline)},
   };
   for (const Later& box : later) page->*box.field = SimpleBox(*canvas, box.name, box.title);
   const PauseBoxes pause = BuildPauseBoxes(*canvas);

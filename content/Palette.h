@@ -12,4 +12,9 @@ inline constexpr engine::Color kBarEnd = engine::Color::Bytes(90, 220, 90);
 inline constexpr engine::Color kGold = engine::Color::Bytes(255, 206, 64);
 inline constexpr engine::Color kSky = engine::Color::Bytes(120, 180, 235);
 inline constexpr engine::Color kText = engine::Color::White();
+// Boxes: the shade over the screen behind them, and their buttons by what they do.
+inline constexpr engine::Color kShade = engine::Color(0, 0, 0, 0.55f);
+inline constexpr engine::Color kGreen = engine::Color::Bytes(70, 190, 90);  // go on, accept
+inline constexpr engine::Color kRed = engine::Color::Bytes(210, 70, 60);    // close, decline
+inline constexpr engine::Color kBlue = engine::Color::Bytes(60, 130, 220);  // other actions
 }  // namespace content::palette

@@ -17,25 +17,12 @@ using ui::Place;
 
 namespace {
 
-constexpr engine::Color kShade = engine::Color(0, 0, 0, 0.55f);
-constexpr engine::Color kGreen = engine::Color::Bytes(70, 190, 90);
-constexpr engine::Color kBlue = engine::Color::Bytes(60, 130, 220);
-constexpr engine::Color kRed = engine::Color::Bytes(210, 70, 60);
-
-const std::string& T(const AllLanguages::Texts& key) {
-  return AllLanguages::Text(key);
-}
-
-engine::ui::Text* LabelOf(engine::ui::Button* button) {
-  return button->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
-}
-
 // A box over a frozen run: its animations follow real time, since game time stands still.
 GameObject* FrozenBox(GameObject& canvas, const char* name) {
   GameObject* box = ui::Panel(&canvas, name, Place::Fill());
   box->AddComponent<DeactiveMessageBox>();
   AddAnimator(*box, "MessageBox")->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
-  ui::Image(box, "Shade", Place::Fill(), kShade);
+  ui::Image(box, "Shade", Place::Fill(), palette::kShade);
   box->SetActive(false);
   return box;
 }
@@ -61,7 +48,7 @@ PauseBoxes BuildPauseBoxes(GameObject& canvas) {
   auto* timeCount = count->AddComponent<MessageTimeCount>();
   timeCount->textStartIn =
       ui::Label(count, "TextStartIn", Place::At({0.5f, 0.5f}, {360, 50}, {0, 70}),
-                T(AllLanguages::playStartIn), 34, palette::kText);
+                ui::Tr(AllLanguages::playStartIn), 34, palette::kText);
   out.countTime = count;
 
   GameObject* pause = FrozenBox(canvas, "MesPauseGame");
@@ -71,18 +58,18 @@ PauseBoxes BuildPauseBoxes(GameObject& canvas) {
   auto* box = pause->AddComponent<MessagePauseGame>();
   box->countTimeResume = count;
   box->effectCount = CountTemplate(canvas.world());
-  ui::TextButton(panel, "ButtonResume", Place::At({0.5f, 1}, {200, 90}, {0, -75}), kGreen, "II", 40,
-                 box, "ButtonCloseClick");
-  box->textGoHome =
-      LabelOf(ui::TextButton(panel, "ButtonHome", Place::At({0.5f, 0.5f}, {260, 60}, {0, -20}),
-                             kBlue, T(AllLanguages::playGoHome), 26, box, "ButtonHomeClick"));
+  ui::TextButton(panel, "ButtonResume", Place::At({0.5f, 1}, {200, 90}, {0, -75}), palette::kGreen,
+                 "II", 40, box, "ButtonCloseClick");
+  box->textGoHome = ui::ButtonLabel(
+      ui::TextButton(panel, "ButtonHome", Place::At({0.5f, 0.5f}, {260, 60}, {0, -20}),
+                     palette::kBlue, ui::Tr(AllLanguages::playGoHome), 26, box, "ButtonHomeClick"));
   // Sharing needs a recorded video; until the recorder exists the button only shows its state.
   engine::ui::Button* share =
-      ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {260, 56}, {0, 50}), kRed,
-                     T(AllLanguages::menuUpVideo), 22, nullptr, "");
+      ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {260, 56}, {0, 50}),
+                     palette::kRed, ui::Tr(AllLanguages::menuUpVideo), 22, nullptr, "");
   share->gameObject().AddComponent<ButtonStatus>();
   box->butShareVideo = &share->gameObject();
-  box->textButUpVideo = LabelOf(share);
+  box->textButUpVideo = ui::ButtonLabel(share);
   out.pause = pause;
   return out;
 }

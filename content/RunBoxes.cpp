@@ -18,21 +18,12 @@ using ui::Place;
 
 namespace {
 
-constexpr engine::Color kShade = engine::Color(0, 0, 0, 0.55f);
-constexpr engine::Color kGreen = engine::Color::Bytes(70, 190, 90);
-constexpr engine::Color kRed = engine::Color::Bytes(210, 70, 60);
-constexpr engine::Color kBlue = engine::Color::Bytes(60, 130, 220);
-
-const std::string& T(const AllLanguages::Texts& key) {
-  return AllLanguages::Text(key);
-}
-
 // A closed box: a full-screen shade with the panel in its middle, animated as every box is.
 GameObject* Box(GameObject& canvas, const char* name, Vector2 size, GameObject*& panel) {
   GameObject* box = ui::Panel(&canvas, name, Place::Fill());
   box->AddComponent<DeactiveMessageBox>();
   AddAnimator(*box, "MessageBox");
-  ui::Image(box, "Shade", Place::Fill(), kShade);
+  ui::Image(box, "Shade", Place::Fill(), palette::kShade);
   panel = &ui::Image(box, "Panel", Place::At({0.5f, 0.5f}, size), palette::kPanel)->gameObject();
   box->SetActive(false);
   return box;
@@ -47,21 +38,21 @@ GameObject* BuildSaveMe(GameObject& canvas) {
   outside->onClick.Add(*saveMe, "PanelOutsideClick");
 
   saveMe->textSaveMe = ui::Label(panel, "TextSaveMe", Place::At({0.5f, 1}, {340, 60}, {0, -45}),
-                                 T(AllLanguages::playSaveMe), 36, palette::kGold);
-  engine::ui::Image* ring =
-      ui::Image(panel, "IconCooldown", Place::At({0.5f, 0.5f}, {150, 150}, {0, 10}), kGreen);
+                                 ui::Tr(AllLanguages::playSaveMe), 36, palette::kGold);
+  engine::ui::Image* ring = ui::Image(
+      panel, "IconCooldown", Place::At({0.5f, 0.5f}, {150, 150}, {0, 10}), palette::kGreen);
   ring->SetType(engine::ui::ImageType::Filled);
   ring->SetFillMethod(engine::ui::FillMethod::Radial360);
   saveMe->iconCooldown = ring;
   engine::ui::Button* revive =
-      ui::TextButton(panel, "ButtonSaveMe", Place::At({0.5f, 0.5f}, {120, 120}, {0, 10}), kBlue, "",
-                     40, saveMe, "ButtonSaveMeClick");
+      ui::TextButton(panel, "ButtonSaveMe", Place::At({0.5f, 0.5f}, {120, 120}, {0, 10}),
+                     palette::kBlue, "", 40, saveMe, "ButtonSaveMeClick");
   saveMe->textKey = revive->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
   saveMe->totalTextKey = ui::Label(panel, "TotalTextKey", Place::At({0.5f, 0}, {300, 36}, {0, 95}),
                                    "", 22, palette::kText);
   engine::ui::Button* share =
-      ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {240, 56}, {0, 40}), kRed,
-                     T(AllLanguages::menuUpVideo), 22, nullptr, "");
+      ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {240, 56}, {0, 40}),
+                     palette::kRed, ui::Tr(AllLanguages::menuUpVideo), 22, nullptr, "");
   // Sharing needs a recorded video; until the recorder exists the button only shows its state.
   share->gameObject().AddComponent<ButtonStatus>();
   saveMe->butShareVideo = &share->gameObject();
@@ -74,11 +65,11 @@ GameObject* BuildBuyKeys(GameObject& canvas) {
   GameObject* box = Box(canvas, "MesNotEnoughKey", {380, 260}, panel);
   auto* buyKeys = box->AddComponent<MessageBuyKeys>();
   ui::Label(panel, "TextKeyNeed", Place::At({0.5f, 1}, {340, 60}, {0, -50}),
-            T(AllLanguages::playKeyNeed), 30, palette::kGold);
-  ui::TextButton(panel, "ButtonApply", Place::At({0.27f, 0}, {150, 60}, {0, 50}), kGreen,
-                 T(AllLanguages::menuApply), 24, buyKeys, "ButtonApply");
-  ui::TextButton(panel, "ButtonCancel", Place::At({0.73f, 0}, {150, 60}, {0, 50}), kRed,
-                 T(AllLanguages::menuCancel), 24, buyKeys, "ButtonCancel");
+            ui::Tr(AllLanguages::playKeyNeed), 30, palette::kGold);
+  ui::TextButton(panel, "ButtonApply", Place::At({0.27f, 0}, {150, 60}, {0, 50}), palette::kGreen,
+                 ui::Tr(AllLanguages::menuApply), 24, buyKeys, "ButtonApply");
+  ui::TextButton(panel, "ButtonCancel", Place::At({0.73f, 0}, {150, 60}, {0, 50}), palette::kRed,
+                 ui::Tr(AllLanguages::menuCancel), 24, buyKeys, "ButtonCancel");
   return box;
 }
 
@@ -87,12 +78,12 @@ GameObject* BuildBonusFirst(GameObject& canvas) {
   GameObject* box = Box(canvas, "BonusFirstBox", {400, 320}, panel);
   auto* bonus = box->AddComponent<MessageBonusFirst>();
   ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -45}),
-            T(AllLanguages::playBonusTitle), 36, palette::kGold);
+            ui::Tr(AllLanguages::playBonusTitle), 36, palette::kGold);
   engine::ui::Text* content = ui::Label(panel, "TextContent", Place::At({0.5f, 0.5f}, {340, 130}),
-                                        T(AllLanguages::playBonusContent), 22);
+                                        ui::Tr(AllLanguages::playBonusContent), 22);
   content->SetFont(AllLanguages::FontB());
-  ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {180, 60}, {0, 50}), kGreen,
-                 T(AllLanguages::playBonusButton), 26, bonus, "ButtonCloseBox");
+  ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {180, 60}, {0, 50}), palette::kGreen,
+                 ui::Tr(AllLanguages::playBonusButton), 26, bonus, "ButtonCloseBox");
   return box;
 }
 

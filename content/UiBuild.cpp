@@ -62,4 +62,12 @@ engine::ui::Button* TextButton(GameObject* parent, const std::string& name, cons
   return button;
 }
 
+engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
+  return button->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
+}
+
+const std::string& Tr(const AllLanguages::Texts& key) {
+  return AllLanguages::Text(key);
+}
+
 }  // namespace content::ui

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "pages/AllLanguages.h"
 
 namespace content::ui {
 
@@ -36,6 +37,11 @@ engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, con
                         const std::string& text, int fontSize,
                         engine::Color color = engine::Color::White(),
                         engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+// The label of a button made by TextButton.
+engine::ui::Text* ButtonLabel(engine::ui::Button* button);
+// The text of `key` in the current language, for labels built before the language refresh.
+const std::string& Tr(const AllLanguages::Texts& key);
+
 // A coloured button with a centred label whose click calls `method` (by name) on `target`
 // (no call without a target).
 engine::ui::Button* TextButton(engine::GameObject* parent, const std::string& name,

@@ -25,12 +25,8 @@ using engine::GameObject;
 class ItemContent : public testing_support::GameFixture {
  protected:
   void StartRun() {
-    content::RegisterScenes(world());
-    world().LoadScene(content::kLoadingScene);
-    for (int i = 0; i < 4000 && world().sceneName() != content::kMainScene; ++i)
-      StepFrames(1, 0.02);
-    ASSERT_EQ(world().sceneName(), content::kMainScene);
-    StepFrames(2);
+    LoadMainScene();
+    if (HasFatalFailure()) return;
     Modules::gameGuide = "NO";
     Modules::totalHeadStart = Modules::totalScoreBooster = 0;
     Modules::MainPage()->ClickPlayGame(false);

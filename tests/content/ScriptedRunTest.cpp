@@ -20,12 +20,8 @@ using engine::Vector2;
 class ScriptedRun : public testing_support::GameFixture {
  protected:
   void LoadGame() {
-    content::RegisterScenes(world());
-    world().LoadScene(content::kLoadingScene);
-    for (int i = 0; i < 4000 && world().sceneName() != content::kMainScene; ++i)
-      StepFrames(1, 0.02);
-    ASSERT_EQ(world().sceneName(), content::kMainScene);
-    StepFrames(2);
+    LoadMainScene();
+    if (HasFatalFailure()) return;
   }
   Vector2 Centre() {
     return {world().input().screenWidth() / 2.0f, world().input().screenHeight() / 2.0f};

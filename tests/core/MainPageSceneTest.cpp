@@ -25,12 +25,8 @@ class MainPageScene : public testing_support::GameFixture {
  protected:
   // Loads the game as it starts and steps until the main scene's first menu reset is done.
   void LoadGame() {
-    content::RegisterScenes(world());
-    world().LoadScene(content::kLoadingScene);
-    for (int i = 0; i < 4000 && world().sceneName() != content::kMainScene; ++i)
-      StepFrames(1, 0.02);
-    ASSERT_EQ(world().sceneName(), content::kMainScene);
-    StepFrames(2);
+    LoadMainScene();
+    if (HasFatalFailure()) return;
     GameObject* camera = world().Find("ContainMainGame/CamContent/MainCamera");
     ASSERT_NE(camera, nullptr);
     page = camera->GetComponent<PageMainGame>();

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "content/GameData.h"
+#include "content/Scenes.h"
 #include "core/Modules.h"
 
 namespace testing_support {
@@ -12,6 +13,15 @@ GameFixture::GameFixture() {
 
 GameFixture::~GameFixture() {
   Modules::ResetToInitial();
+}
+
+void GameFixture::LoadMainScene() {
+  content::RegisterScenes(world());
+  world().LoadScene(content::kLoadingScene);
+  for (int i = 0; i < 4000 && world().sceneName() != content::kMainScene; ++i)
+    StepFrames(1, 0.02);
+  ASSERT_EQ(world().sceneName(), content::kMainScene);
+  StepFrames(2);
 }
 
 void GameFixture::RelaunchGame(uint64_t seed) {

@@ -13,6 +13,9 @@ class GameFixture : public WorldFixture {
   // Ends the world and starts a new one on the same data folder, with the game state back at
   // its initial values: a second launch of the game.
   void RelaunchGame(uint64_t seed = 1);
+  // Starts the game as a launch does: the loading scene, then steps until the main scene has
+  // loaded and made its first menu reset. Fails the test when it does not get there.
+  void LoadMainScene();
 };
 
 }  // namespace testing_support
