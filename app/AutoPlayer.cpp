@@ -163,8 +163,7 @@ void AutoPlayer::Act() {
     waitUntil_ = std::max(waitUntil_, now + kBoxOpen);  // a box opening after the crash
     return;
   }
-  HeroController* hero =
-      Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  HeroController* hero = Modules::MainHero();
   if (hero && now - lastPress_ >= kPressGap) ActInRun(*hero);
 }
 
@@ -250,8 +249,7 @@ void AutoPlayer::Observe() {
   const bool showScore = Modules::showScorePlay;
   const bool ended = showScore && !lastShowScore_;
   lastShowScore_ = showScore;
-  HeroController* hero =
-      Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  HeroController* hero = Modules::MainHero();
 
   if (!inRun_) {
     if (status != StatusGame::play) return;

@@ -40,8 +40,7 @@ void HeroDemo::Update() {
     prepared = true;
   }
   if (Modules::statusGame != StatusGame::play) return;
-  HeroController* hero =
-      Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  HeroController* hero = Modules::MainHero();
   if (!hero || script.empty()) return;
   playTime += world().time().deltaTime();
   while (next < script.size() && script[next].first <= playTime) {

@@ -1,4 +1,5 @@
 #include "MainPage.h"
+#include "BoxBuild.h"
 
 #include "Controllers.h"
 #include "Palette.h"
@@ -38,17 +39,13 @@ Place Corner(Vector2 anchor, Vector2 size, Vector2 position) {
 
 // A box of a later screen: it opens and closes as every box does and can be closed by hand.
 GameObject* SimpleBox(GameObject& canvas, const std::string& name, const std::string& title) {
-  GameObject* box = ui::Panel(&canvas, name, Place::Fill());
-  auto* closer = box->AddComponent<DeactiveMessageBox>();
-  AddAnimator(*box, "MessageBox");
-  ui::Image(box, "Shade", Place::Fill(), palette::kShade);
-  GameObject* panel =
-      &ui::Image(box, "Panel", Place::At({0.5f, 0.5f}, {380, 260}), palette::kPanel)->gameObject();
+  GameObject* panel = nullptr;
+  GameObject* box = ClosedBox(canvas, name, {{380, 260}}, &panel);
+  auto* closer = box->GetComponent<DeactiveMessageBox>();
   ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), title, 34,
             palette::kGold);
   ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {160, 60}, {0, 50}), palette::kRed, "X",
                  30, closer, "DeactiveBox");
-  box->SetActive(false);
   return box;
 }
 

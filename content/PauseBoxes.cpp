@@ -1,12 +1,12 @@
 #include "PauseBoxes.h"
 
+#include "BoxBuild.h"
 #include "Controllers.h"
 #include "Palette.h"
 #include "UiBuild.h"
 #include "core/UpdateCountTime.h"
 #include "pages/AllLanguages.h"
 #include "pages/ButtonStatus.h"
-#include "pages/DeactiveMessageBox.h"
 #include "pages/MessagePauseGame.h"
 #include "pages/MessageTimeCount.h"
 
@@ -16,16 +16,6 @@ using engine::GameObject;
 using ui::Place;
 
 namespace {
-
-// A box over a frozen run: its animations follow real time, since game time stands still.
-GameObject* FrozenBox(GameObject& canvas, const char* name) {
-  GameObject* box = ui::Panel(&canvas, name, Place::Fill());
-  box->AddComponent<DeactiveMessageBox>();
-  AddAnimator(*box, "MessageBox")->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
-  ui::Image(box, "Shade", Place::Fill(), palette::kShade);
-  box->SetActive(false);
-  return box;
-}
 
 GameObject* CountTemplate(engine::World& w) {
   GameObject* t = w.CreateTemplate("EffectCountTime");
@@ -44,17 +34,15 @@ GameObject* CountTemplate(engine::World& w) {
 
 PauseBoxes BuildPauseBoxes(GameObject& canvas) {
   PauseBoxes out;
-  GameObject* count = FrozenBox(canvas, "MesCountTime");
+  GameObject* count = ClosedBox(canvas, "MesCountTime", {{0, 0}, true});
   auto* timeCount = count->AddComponent<MessageTimeCount>();
   timeCount->textStartIn =
       ui::Label(count, "TextStartIn", Place::At({0.5f, 0.5f}, {360, 50}, {0, 70}),
                 ui::Tr(AllLanguages::playStartIn), 34, palette::kText);
   out.countTime = count;
 
-  GameObject* pause = FrozenBox(canvas, "MesPauseGame");
-  GameObject* panel =
-      &ui::Image(pause, "Panel", Place::At({0.5f, 0.5f}, {380, 360}), palette::kPanel)
-           ->gameObject();
+  GameObject* panel = nullptr;
+  GameObject* pause = ClosedBox(canvas, "MesPauseGame", {{380, 360}, true}, &panel);
   auto* box = pause->AddComponent<MessagePauseGame>();
   box->countTimeResume = count;
   box->effectCount = CountTemplate(canvas.world());

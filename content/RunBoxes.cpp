@@ -1,12 +1,11 @@
 #include "RunBoxes.h"
 
-#include "Controllers.h"
+#include "BoxBuild.h"
 #include "Palette.h"
 #include "UiBuild.h"
 #include "hero/MessageSaveMe.h"
 #include "pages/AllLanguages.h"
 #include "pages/ButtonStatus.h"
-#include "pages/DeactiveMessageBox.h"
 #include "pages/MessageBonusFirst.h"
 #include "pages/MessageBuyKeys.h"
 
@@ -18,20 +17,9 @@ using ui::Place;
 
 namespace {
 
-// A closed box: a full-screen shade with the panel in its middle, animated as every box is.
-GameObject* Box(GameObject& canvas, const char* name, Vector2 size, GameObject*& panel) {
-  GameObject* box = ui::Panel(&canvas, name, Place::Fill());
-  box->AddComponent<DeactiveMessageBox>();
-  AddAnimator(*box, "MessageBox");
-  ui::Image(box, "Shade", Place::Fill(), palette::kShade);
-  panel = &ui::Image(box, "Panel", Place::At({0.5f, 0.5f}, size), palette::kPanel)->gameObject();
-  box->SetActive(false);
-  return box;
-}
-
 GameObject* BuildSaveMe(GameObject& canvas) {
   GameObject* panel = nullptr;
-  GameObject* box = Box(canvas, "MesSaveMe", {380, 360}, panel);
+  GameObject* box = ClosedBox(canvas, "MesSaveMe", {{380, 360}}, &panel);
   auto* saveMe = box->AddComponent<MessageSaveMe>();
   // A tap beside the panel declines the offer; the panel itself catches taps on it.
   auto* outside = box->Find("Shade")->AddComponent<engine::ui::Button>();
@@ -62,7 +50,7 @@ GameObject* BuildSaveMe(GameObject& canvas) {
 
 GameObject* BuildBuyKeys(GameObject& canvas) {
   GameObject* panel = nullptr;
-  GameObject* box = Box(canvas, "MesNotEnoughKey", {380, 260}, panel);
+  GameObject* box = ClosedBox(canvas, "MesNotEnoughKey", {{380, 260}}, &panel);
   auto* buyKeys = box->AddComponent<MessageBuyKeys>();
   ui::Label(panel, "TextKeyNeed", Place::At({0.5f, 1}, {340, 60}, {0, -50}),
             ui::Tr(AllLanguages::playKeyNeed), 30, palette::kGold);
@@ -75,7 +63,7 @@ GameObject* BuildBuyKeys(GameObject& canvas) {
 
 GameObject* BuildBonusFirst(GameObject& canvas) {
   GameObject* panel = nullptr;
-  GameObject* box = Box(canvas, "BonusFirstBox", {400, 320}, panel);
+  GameObject* box = ClosedBox(canvas, "BonusFirstBox", {{400, 320}}, &panel);
   auto* bonus = box->AddComponent<MessageBonusFirst>();
   ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -45}),
             ui::Tr(AllLanguages::playBonusTitle), 36, palette::kGold);

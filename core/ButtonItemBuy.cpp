@@ -55,10 +55,8 @@ void ButtonItemBuy::ClickButton() {
 }
 
 void ButtonItemBuy::RunBought(TypeItems item) {
-  GameObject* hero = Modules::mainCharacter.get();
-  if (!hero) return;
-  if (auto* controller = hero->GetComponent<HeroController>())
-    controller->RunFunctionItem(item, hero->transform().position().x, true);
+  if (HeroController* hero = Modules::MainHero())
+    hero->RunFunctionItem(item, hero->transform().position().x, true);
 }
 
 void ButtonItemBuy::UseOne(int left) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "StatusGame.h"
-#include "hero/GameEnums.h"
 #include "engine/Engine.h"
+#include "hero/GameEnums.h"
 
 #include "engine/image/Sprite.h"
 
@@ -29,6 +29,7 @@ class Image;
 class ListMissionsClass;
 class ListChallengeClass;
 class PageMainGame;
+class HeroController;
 
 // Two floats, as duration ranges and the reference screen size are given.
 struct FloatPair {
@@ -242,6 +243,8 @@ class Modules {
   static int RebornPrice();
   // The main page's controller (on "CamContent/MainCamera" of containMainGame), or none.
   static PageMainGame* MainPage();
+  // The controller of the hero in play (`mainCharacter`), or none.
+  static HeroController* MainHero();
   // The first run that ends without a revive grants 5000 coins and the reward hoverboard, once.
   static void ShowBonusFirst();
   static void HandleGameOver();

@@ -46,10 +46,6 @@ void OpenPage(const ObjectRef& root) {
   if (Page* page = PageController<Page>(root)) page->CallStart();
 }
 
-HeroController* Hero() {
-  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
-}
-
 // A particle effect object plays when it is switched on.
 void PlayEffect(const ObjectRef& effect) {
   if (!effect) return;
@@ -63,6 +59,10 @@ void DestroyChildren(const ObjectRef& parent) {
     engine::World::Current()->Destroy(parent->GetChild(i));
 }
 }  // namespace
+
+HeroController* Modules::MainHero() {
+  return mainCharacter ? mainCharacter->GetComponent<HeroController>() : nullptr;
+}
 
 PageMainGame* Modules::MainPage() {
   if (!containMainGame) return nullptr;
@@ -141,7 +141,7 @@ bool Modules::HandleReborn() {
   totalKey -= cost;
   SaveKey();
 
-  HeroController* hero = Hero();
+  HeroController* hero = MainHero();
   if (hero) hero->ResetItemUse();
   RebornGame();
   if (hero) hero->ReStart();

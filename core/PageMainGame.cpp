@@ -29,7 +29,7 @@ constexpr float kIntroSpeed = 7.5f;
 }  // namespace
 
 HeroController* PageMainGame::Hero() const {
-  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  return Modules::MainHero();
 }
 
 EnemyController* PageMainGame::Enemy() const {

@@ -335,14 +335,10 @@ void HeroController::CreateEffectItemFly(float speedMore) {
 }
 
 bool HeroController::FlightPanelShowing() const {
-  // Asked every frame: the container's children directly, without a list of the panels.
-  engine::GameObject* container = Modules::containMesItems.get();
-  if (!container) return false;
-  for (size_t i = 0; i < container->childCount(); ++i)
-    if (auto* panel = container->GetChild(i)->GetComponent<PanelShowUseItem>())
-      if (panel->codeItemNow == TypeItems::jetpack || panel->codeItemNow == TypeItems::hoverbike)
-        return true;
-  return false;
+  return PanelShowUseItem::FindPanel([](const PanelShowUseItem& panel) {
+           return panel.codeItemNow == TypeItems::jetpack ||
+                  panel.codeItemNow == TypeItems::hoverbike;
+         }) != nullptr;
 }
 
 // ---- ends of the power-ups ----

@@ -11,18 +11,14 @@ bool FlightOn() {
   return Modules::useJumper || Modules::useRocket || Modules::useCable;
 }
 
-HeroController* Hero() {
-  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
-}
 }  // namespace
 
 std::vector<PanelShowUseItem*> PanelShowUseItem::Panels() {
   std::vector<PanelShowUseItem*> out;
-  GameObject* container = Modules::containMesItems.get();
-  if (!container) return out;
-  for (size_t i = 0; i < container->childCount(); ++i)
-    if (auto* panel = container->GetChild(i)->GetComponent<PanelShowUseItem>())
-      out.push_back(panel);
+  FindPanel([&out](PanelShowUseItem& panel) {
+    out.push_back(&panel);
+    return false;
+  });
   return out;
 }
 
@@ -92,7 +88,7 @@ void PanelShowUseItem::DestroyPanel() {
   if (destroyed_) return;
   destroyed_ = true;
   if (handleContent)
-    if (HeroController* hero = Hero()) switch (codeItemNow) {
+    if (HeroController* hero = Modules::MainHero()) switch (codeItemNow) {
         case TypeItems::sneaker:
           hero->RemovePowerItem();
           break;

@@ -44,6 +44,16 @@ class PanelShowUseItem : public engine::Script<PanelShowUseItem> {
   void PushDown();
   // The panels of the container, in child order.
   static std::vector<PanelShowUseItem*> Panels();
+  // The first panel for which `pred` holds, without building the list (for questions asked
+  // every frame).
+  template <class Pred>
+  static PanelShowUseItem* FindPanel(Pred pred) {
+    engine::GameObject* container = Modules::containMesItems.get();
+    for (size_t i = 0; container && i < container->childCount(); ++i)
+      if (auto* panel = container->GetChild(i)->GetComponent<PanelShowUseItem>())
+        if (pred(*panel)) return panel;
+    return nullptr;
+  }
 
  private:
   bool closing_ = false;
