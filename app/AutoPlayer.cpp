@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/RectTransform.h"
+#include "floor/Modules.h"
 #include "hero/HeroController.h"
 #include "hero/MessageSaveMe.h"
+#include "roof/PageMainGame.h"
 #include "track/BarrierInformation.h"
 #include "track/TerrainController.h"
 
@@ -96,10 +96,8 @@ bool AutoPlayer::TapWidget(GameObject* root, const char* path) {
 }
 
 float AutoPlayer::TrackSpeed() const {
-  float edit = 24;
-  if (Modules::containMainGame)
-    if (GameObject* camera = Modules::containMainGame->Find("CamContent/MainCamera"))
-      if (auto* track = camera->GetComponent<TerrainController>()) edit = track->numEditSpeed;
+  TerrainController* track = TerrainController::Main();
+  const float edit = track ? track->numEditSpeed : 0.0f;
   return std::max(edit * Modules::speedGame * Modules::speedAddMoreUse, 1.0f);
 }
 
@@ -143,7 +141,7 @@ void AutoPlayer::Act() {
   }
 
   if (status == StatusGame::menu) {
-    PageMainGame* page = Modules::MainPage();
+    PageMainGame* page = PageMainGame::Main();
     if (!page || !Shown(page->containUIMenu) || !page->CheckNoMessageShow()) {
       waitUntil_ = now + 1.0;
       return;
@@ -163,7 +161,7 @@ void AutoPlayer::Act() {
     waitUntil_ = std::max(waitUntil_, now + kBoxOpen);  // a box opening after the crash
     return;
   }
-  HeroController* hero = Modules::MainHero();
+  HeroController* hero = HeroController::Main();
   if (hero && now - lastPress_ >= kPressGap) ActInRun(*hero);
 }
 
@@ -249,7 +247,7 @@ void AutoPlayer::Observe() {
   const bool showScore = Modules::showScorePlay;
   const bool ended = showScore && !lastShowScore_;
   lastShowScore_ = showScore;
-  HeroController* hero = Modules::MainHero();
+  HeroController* hero = HeroController::Main();
 
   if (!inRun_) {
     if (status != StatusGame::play) return;

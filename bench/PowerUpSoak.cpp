@@ -17,8 +17,8 @@
 
 #include "AutoPlayer.h"
 #include "GameSetup.h"
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/Modules.h"
 #include "hero/HeroController.h"
 
 namespace {

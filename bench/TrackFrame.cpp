@@ -9,9 +9,9 @@
 #include "AllocationCounter.h"
 #include "content/GameData.h"
 #include "content/TrackContent.h"
-#include "core/Modules.h"
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
+#include "floor/Modules.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 

@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Data.h"
-#include "core/GameSettings.h"
-#include "core/Modules.h"
 #include "engine/Log.h"
+#include "floor/GameSettings.h"
+#include "floor/Modules.h"
+#include "roof/GameRoof.h"
 
 namespace content {
 
@@ -45,6 +46,7 @@ void InstallTexts() {
 }
 
 void InstallGameData() {
+  InstallRoof();
   InstallSettings();
   InstallTexts();
 }

@@ -1,7 +1,7 @@
 // Installs the content's tables into the game code: operator settings, the text table.
 #pragma once
 
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
 
 namespace content {
 

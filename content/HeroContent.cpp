@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "Data.h"
-#include "core/ListCharacterUse.h"
-#include "core/PageMainGame.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "floor/ListCharacterUse.h"
 #include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
+#include "roof/PageMainGame.h"
 
 namespace content {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "ItemContent.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
+#include "floor/Modules.h"
 #include "hero/HeroController.h"
+#include "roof/PageMainGame.h"
 
 namespace content {
 
@@ -40,7 +40,7 @@ void HeroDemo::Update() {
     prepared = true;
   }
   if (Modules::statusGame != StatusGame::play) return;
-  HeroController* hero = Modules::MainHero();
+  HeroController* hero = HeroController::Main();
   if (!hero || script.empty()) return;
   playTime += world().time().deltaTime();
   while (next < script.size() && script[next].first <= playTime) {

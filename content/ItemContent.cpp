@@ -7,14 +7,14 @@
 #include "HeroContent.h"
 #include "Sounds.h"
 #include "UiBuild.h"
-#include "core/ListCharacterUse.h"
-#include "core/ListResourcesGame.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "floor/ListCharacterUse.h"
+#include "floor/ListResourcesGame.h"
+#include "floor/Modules.h"
+#include "floor/SkisController.h"
 #include "hero/CheckUseSkis.h"
 #include "hero/DestroyParticle.h"
 #include "hero/HeroController.h"
@@ -25,7 +25,7 @@
 #include "hero/ParticleEffect.h"
 #include "hero/PlayParticle.h"
 #include "hero/PlaySparksSkis.h"
-#include "pages/SkisController.h"
+#include "roof/PageMainGame.h"
 
 namespace content {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "hero/GameEnums.h"
+#include "floor/GameEnums.h"
 
 class PageMainGame;
 class ListResourcesGame;

@@ -7,11 +7,11 @@
 #include "Scenes.h"
 #include "TrackContent.h"
 #include "UiBuild.h"
-#include "core/ListCharacterUse.h"
-#include "core/LoadController.h"
-#include "core/TextLoading.h"
 #include "engine/render/Camera.h"
+#include "floor/ListCharacterUse.h"
+#include "floor/TextLoading.h"
 #include "hero/HighItemsController.h"
+#include "roof/LoadController.h"
 #include "track/RunEffectPanel.h"
 
 namespace content {

@@ -6,13 +6,13 @@
 #include "PauseBoxes.h"
 #include "RunBoxes.h"
 #include "UiBuild.h"
-#include "core/ButtonItemBuy.h"
-#include "core/PageMainGame.h"
-#include "core/PanelBody2D.h"
 #include "engine/ui/Widgets.h"
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
+#include "floor/PanelBody2D.h"
 #include "pages/ButtonStatus.h"
 #include "pages/DeactiveMessageBox.h"
+#include "roof/ButtonItemBuy.h"
+#include "roof/PageMainGame.h"
 #include "track/Gradient.h"
 
 namespace content {

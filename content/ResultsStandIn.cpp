@@ -2,8 +2,8 @@
 
 #include "Palette.h"
 #include "UiBuild.h"
-#include "core/ResultsStandIn.h"
 #include "engine/ui/Button.h"
+#include "roof/ResultsStandIn.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/ListResourcesGame.h"
+#include "floor/ListResourcesGame.h"
 
 namespace content {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
 
 namespace content::ui {
 

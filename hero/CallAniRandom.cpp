@@ -1,7 +1,7 @@
 #include "CallAniRandom.h"
 
-#include "core/Modules.h"
 #include "engine/anim/Animator.h"
+#include "floor/Modules.h"
 
 void CallAniRandom::Start() {
   ScheduleNext();

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "HeroController.h"
-#include "core/Modules.h"
 #include "engine/anim/Animator.h"
+#include "floor/Modules.h"
+#include "floor/RunRules.h"
 
 using engine::Vector3;
 
@@ -96,7 +97,7 @@ void CameraController::LateUpdate() {
   const Vector3 at = f.position();
   Vector3 offset = deltaPoint;
   const auto* hero = followed->GetComponent<HeroController>();
-  const bool flight = Modules::useJumper || Modules::useRocket || Modules::useCable;
+  const bool flight = InFlight();
   // Under a roof the camera rises less than the hero, so the roof does not fill the view.
   if (!flight && Modules::statusGame != StatusGame::flyScene && !(hero && hero->hideMeshBonus) &&
       !Modules::allowUseHoverbike) {

@@ -1,6 +1,6 @@
 #include "CheckUseSkis.h"
 
-#include "core/Modules.h"
+#include "floor/Modules.h"
 
 void CheckUseSkis::FixedUpdate() {
   if (!meshShowSkis) return;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/Modules.h"
 
 class DestroyParticle : public engine::Script<DestroyParticle> {
  public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "AniClipPlay.h"
-#include "core/Modules.h"
 #include "engine/anim/Animation.h"
+#include "floor/Modules.h"
 
 using engine::Vector3;
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "GameEnums.h"
 #include "HeroController.h"
 #include "engine/Engine.h"
+#include "floor/GameEnums.h"
 
 class EnemyController : public engine::Script<EnemyController> {
  public:

@@ -3,10 +3,11 @@
 // that the movement asks, and the menu poses of the display copies.
 #include "AniClipPlay.h"
 #include "HeroController.h"
-#include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "floor/Modules.h"
+#include "floor/RunRules.h"
 
 using engine::GameObject;
 
@@ -20,10 +21,6 @@ int Kind(TypeAniRun k) {
 K KindFromItems() {
   if (Modules::useSkis) return Modules::useMagnet ? K::runSkisMagnet : K::runSkis;
   return Modules::useMagnet ? K::runMagnet : K::runNormal;
-}
-
-bool Flight() {
-  return Modules::useRocket || Modules::useJumper || Modules::useCable;
 }
 
 // One-shot clips that are not jumps or side moves play at this speed factor.
@@ -81,15 +78,15 @@ bool HeroController::CheckAniAllowReturnRun() const {
 
 bool HeroController::CheckAniAllowJump() const {
   const int k = Kind(mesAniRunNow);
-  return !(k >= 12 && k <= 19) && !Flight();
+  return !(k >= 12 && k <= 19) && !InFlight();
 }
 
 bool HeroController::CheckAniAllowDown() const {
-  return !Flight();
+  return !InFlight();
 }
 
 bool HeroController::CheckAniAllowSkis() const {
-  return !Modules::useSkis && !Flight();
+  return !Modules::useSkis && !InFlight();
 }
 
 // ---- clip choices by run kind ----

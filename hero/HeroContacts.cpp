@@ -11,22 +11,19 @@
 #include "MoveToMagnet.h"
 #include "PanelShowUseItem.h"
 #include "PlaySparksSkis.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
-#include "core/SceneAnimation.h"
 #include "engine/anim/Animation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "floor/Modules.h"
+#include "floor/RoofLinks.h"
+#include "floor/RunRules.h"
+#include "floor/SceneAnimation.h"
 
 using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-bool Flight() {
-  return Modules::useJumper || Modules::useRocket || Modules::useCable;
-}
-
 void RemoveModel(GameObject& hero, const char* name) {
   if (GameObject* model = Modules::GetChildGameObject(&hero, name)) hero.world().Destroy(model);
 }
@@ -98,7 +95,7 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
     else if (typeCollider == TypeCollider::bottom)
       checkEnterExitCol = id;
   }
-  if (Flight()) return;
+  if (InFlight()) return;
 
   switch (typeCollider) {
     case TypeCollider::bottom:
@@ -208,7 +205,7 @@ void HeroController::ColliderObjectSlowSpeed() {
   if (Modules::statusGame != StatusGame::play || InTutorial()) return;
   Modules::distanceEnemy -= 1;
   if (Modules::distanceEnemy > 0) {
-    if (!Flight()) {
+    if (!InFlight()) {
       // The track holds until the current action of the hero ends; the chaser drops back later.
       Modules::speedAddMoreUse = Modules::speedSlowCollider;
       Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
@@ -292,7 +289,7 @@ void HeroController::ShowPanelCrack() {
 
 void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop) return;
-  if (PageMainGame* page = Modules::MainPage()) page->ButtonStopRecord();
+  Roof().StopRecording();
   // No revive in an online race: the race manager lets the room go when it sees the crash.
   if (Modules::startViewOnline) return;
   // A revive or a stop since the crash wins.
@@ -309,7 +306,7 @@ void HeroController::SetStopGame() {
   PlayAniIdleLoop();
   statusHero = StatusHero::fallB;
   Modules::statusGame = StatusGame::stop;
-  if (PageMainGame* page = Modules::MainPage()) page->ButtonStopRecord();
+  Roof().StopRecording();
   CancelInvoke();
 }
 

@@ -5,14 +5,14 @@
 
 #include "CameraController.h"
 #include "EnemyController.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
+#include "floor/Modules.h"
+#include "floor/RoofLinks.h"
 #include "track/BonusRoadDown.h"
 
 using engine::GameObject;
@@ -249,10 +249,15 @@ void HeroController::GuideStep(int step) {
 
 void HeroController::RemoveGuide() {
   if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-  if (PageMainGame* page = Modules::MainPage()) page->ShowMissionsChallenge();
+  Roof().ShowMissionsChallenge();
 }
 
 // ---- objects talked to ----
+
+HeroController* HeroController::Main() {
+  GameObject* hero = Modules::mainCharacter.get();
+  return hero ? hero->GetComponent<HeroController>() : nullptr;
+}
 
 CameraController* HeroController::Camera() {
   if (CameraController* c = camera_.get()) return c;
@@ -266,8 +271,8 @@ CameraController* HeroController::Camera() {
 }
 
 EnemyController* HeroController::Enemy() const {
-  if (PageMainGame* page = Modules::MainPage(); page && page->createEnemyLeft)
-    if (auto* enemy = page->createEnemyLeft->GetComponent<EnemyController>()) return enemy;
+  if (GameObject* chaser = Roof().Chaser())
+    if (auto* enemy = chaser->GetComponent<EnemyController>()) return enemy;
   return world().FindObjectOfType<EnemyController>();
 }
 

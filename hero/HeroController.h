@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "GameEnums.h"
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "floor/GameEnums.h"
 #include "track/BarrierInformation.h"
 
 namespace engine {
@@ -37,6 +37,9 @@ using AniClipList = std::vector<AniClip>;
 
 class HeroController : public engine::Script<HeroController> {
  public:
+  // The controller of the hero in play (Modules::mainCharacter), or none.
+  static HeroController* Main();
+
   static void RegisterMethods(engine::MethodRegistry<HeroController>& r) {
     r.Add("UpdateFarEnemy", &HeroController::UpdateFarEnemy);
     r.Add("CheckCeintBlock", &HeroController::CheckCeintBlock);

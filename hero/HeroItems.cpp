@@ -6,11 +6,10 @@
 #include "HighItemsController.h"
 #include "PanelShowUseItem.h"
 #include "ParticleEffect.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Text.h"
-#include "pages/SkisController.h"
+#include "floor/Modules.h"
+#include "floor/SkisController.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -7,31 +7,21 @@
 #include "CameraController.h"
 #include "EnemyController.h"
 #include "HeroController.h"
-#include "core/Modules.h"
-#include "core/SceneAnimation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "floor/Modules.h"
+#include "floor/RunRules.h"
+#include "floor/SceneAnimation.h"
 #include "track/TerrainController.h"
 
 using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-bool Flight() {
-  return Modules::useJumper || Modules::useRocket || Modules::useCable;
-}
-
 bool DetourState() {
   return Modules::statusGame == StatusGame::flyScene ||
          Modules::statusGame == StatusGame::bonusEffect;
-}
-
-// The track controller sits on the main camera object.
-TerrainController* Track(CameraController* camera) {
-  if (camera)
-    if (auto* track = camera->gameObject().GetComponent<TerrainController>()) return track;
-  return engine::World::Current()->FindObjectOfType<TerrainController>(true);
 }
 
 void ShowBonusCover(const char* trigger) {
@@ -64,11 +54,11 @@ void HeroController::MoveSide(bool left, bool checkMoreMove) {
   // No clamp to the outer lanes: in normal running the move goes on into the side wall, whose
   // side hit bounces the hero back. Where there is no wall to meet, it is refused.
   const bool outer = left ? numberLaneOld < 0 : numberLaneOld > 0;
-  if (outer && (InTutorial() || Modules::useBonus || Flight())) return;
+  if (outer && (InTutorial() || Modules::useBonus || InFlight())) return;
   GuideStep(left ? 0 : 1);
   Modules::PlayAudioClipFree(Modules::audioSwipeMove, false);
   MoveHero(left);
-  if ((!doneJumpHero || Flight()) && !checkFalling) PlayAniMove(left);
+  if ((!doneJumpHero || InFlight()) && !checkFalling) PlayAniMove(left);
 }
 
 void HeroController::MoveHero(bool moveLeft) {
@@ -182,7 +172,7 @@ void HeroController::JumpHero() {
   mesStartJump = true;
   timeBeginJump = 1.0f;
   if (CameraController* cam = Camera())
-    cam->timeFollow = Flight() ? timeLerpJump * y : timeLerpJump;
+    cam->timeFollow = InFlight() ? timeLerpJump * y : timeLerpJump;
 }
 
 void HeroController::RunJumpHero() {
@@ -328,7 +318,7 @@ bool HeroController::ResetDown(bool addFore, bool checkDown) {
 // ---- falls and landings ----
 
 bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
-  if (DetourState() || Flight() || !doneJumpHero) return false;
+  if (DetourState() || InFlight() || !doneJumpHero) return false;
   SetRigibodyNormal();
   if (addFore) AddForceHero(7);
   if (checkDown && !CheckNearGround(5.5f) && !isDown) {
@@ -402,7 +392,7 @@ void HeroController::SetDoneBackHero() {
   mesStartBack = false;
   handleJumpSkisWall = 0;
   doneBackHero = true;
-  if (DetourState() || Flight()) return;
+  if (DetourState() || InFlight()) return;
   Vector3 p = transform().position();
   p.x = oldPointBefore.x;
   p.z = 0;
@@ -478,11 +468,11 @@ void HeroController::SetFallBalloon() {
 }
 
 void HeroController::ChangeTrackScene() {
-  if (TerrainController* track = Track(Camera())) track->SetNewScene(-1);
+  if (TerrainController* track = TerrainController::Main()) track->SetNewScene(-1);
 }
 
 void HeroController::StartBonusScene() {
-  if (TerrainController* track = Track(Camera())) track->SetBonusScene();
+  if (TerrainController* track = TerrainController::Main()) track->SetBonusScene();
 }
 
 // ---- bonus road ----

@@ -1,4 +1,5 @@
 #include "HighItemsController.h"
+#include "floor/RunRules.h"
 
 #include "ItemInformation.h"
 #include "ParticleEffect.h"
@@ -8,10 +9,6 @@
 using engine::GameObject;
 
 namespace {
-bool Flight() {
-  return Modules::useJumper || Modules::useRocket || Modules::useCable;
-}
-
 constexpr float kLaneWidth = 5.0f;
 }  // namespace
 
@@ -24,13 +21,7 @@ void HighItemsController::ResetAllItems() {
 
 GameObject* HighItemsController::FrontBlock() {
   TerrainController* track = track_.get();
-  if (!track) {
-    if (Modules::containMainGame)
-      if (GameObject* camera = Modules::containMainGame->Find("CamContent/MainCamera"))
-        track = camera->GetComponent<TerrainController>();
-    if (!track) track = world().FindObjectOfType<TerrainController>(true);
-    track_ = track;
-  }
+  if (!track) track_ = track = TerrainController::Main();
   if (!track || track->listShowTerrain.empty()) return nullptr;
   return track->listShowTerrain.back().get();
 }
@@ -51,7 +42,7 @@ void HighItemsController::NewStretch() {
 
 void HighItemsController::FixedUpdate() {
   if (Modules::statusGame != StatusGame::play) return;
-  if (!Flight()) {
+  if (!InFlight()) {
     if (!lockAllItem) {
       ResetAllItems();
       lockAllItem = true;

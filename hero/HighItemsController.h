@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/Modules.h"
 
 class TerrainController;
 

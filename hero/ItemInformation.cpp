@@ -1,15 +1,12 @@
 #include "ItemInformation.h"
 
 #include "HighItemsController.h"
-#include "core/Modules.h"
-#include "pages/MissionRecords.h"
+#include "floor/MissionRecords.h"
+#include "floor/Modules.h"
+#include "floor/RunRules.h"
 #include "track/StartTrackObject.h"
 
 namespace {
-bool Flying() {
-  return Modules::useRocket || Modules::useCable;
-}
-
 void SetChildrenActive(engine::GameObject& o, bool active) {
   for (size_t i = 0; i < o.childCount(); ++i) o.GetChild(i)->SetActive(active);
 }
@@ -21,7 +18,7 @@ bool ItemInformation::AllowedNow() const {
   // the track.
   if (typeItem == TypeItems::roadBonus) return Modules::gameGuide != "YES";
   if (!TrackContentAllowed(transform().position().z > Modules::rangeTakeOff)) return false;
-  if (Flying() && !heightItem) return false;
+  if (FliesHigh() && !heightItem) return false;
   if (typeItem == TypeItems::missions && Modules::dataMissionsUse.empty()) return false;
   if (typeItem == TypeItems::challenge && Modules::dataChallengeUse.empty()) return false;
   return true;
@@ -98,7 +95,7 @@ void ItemInformation::UpdateShowItems() {
   // The magnet pulls only coins already in view, so a coin being pulled never waits here.
   if (!checkShowItems) return;
   const bool jumper = Modules::useJumper;
-  if (heightItem ? !(jumper || Flying()) : Flying()) return;
+  if (heightItem ? !(jumper || FliesHigh()) : FliesHigh()) return;
   const float z = transform().position().z;
   // The hero stays at z = 0; his own z is used when he is there to ask.
   const float heroZ =

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "GameEnums.h"
 #include "engine/Engine.h"
+#include "floor/GameEnums.h"
 
 class ItemInformation : public engine::Script<ItemInformation> {
  public:

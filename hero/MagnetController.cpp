@@ -4,9 +4,9 @@
 
 #include "ItemInformation.h"
 #include "MoveToMagnet.h"
-#include "core/Modules.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "floor/Modules.h"
 
 using engine::GameObject;
 

@@ -5,8 +5,8 @@
 // most every 0.1 s of game time.
 #pragma once
 
-#include "GameEnums.h"
 #include "engine/Engine.h"
+#include "floor/GameEnums.h"
 
 class MagnetController : public engine::Script<MagnetController> {
  public:

@@ -1,9 +1,9 @@
 #include "MessageSaveMe.h"
 
-#include "core/SceneAnimation.h"
 #include "engine/ui/Text.h"
-#include "pages/AllLanguages.h"
-#include "pages/MessageBuyKeys.h"
+#include "floor/AllLanguages.h"
+#include "floor/RoofLinks.h"
+#include "floor/SceneAnimation.h"
 #include "platform/AndroidTool.h"
 
 void MessageSaveMe::StartShowMessage() {
@@ -38,12 +38,7 @@ void MessageSaveMe::FixedUpdate() {
 void MessageSaveMe::ButtonSaveMeClick() {
   if (!mesShow) return;  // the offer has run out
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (!Modules::HandleReborn() && Modules::mesNotEnoughKey) {
-    Modules::mesNotEnoughKey->SetActive(true);
-    FireTrigger(*Modules::mesNotEnoughKey, "TriOpen");
-    if (auto* buyKeys = Modules::mesNotEnoughKey->GetComponent<MessageBuyKeys>())
-      buyKeys->StartShowMessage();
-  }
+  if (!Modules::HandleReborn()) Roof().OpenBuyKeysBox();
   FireTrigger(gameObject(), "TriClose");
   tunTime = 0;
   mesShow = false;

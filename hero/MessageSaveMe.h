@@ -2,9 +2,9 @@
 // out, or the player taps beside the box, the run ends.
 #pragma once
 
-#include "core/Modules.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
+#include "floor/Modules.h"
 
 class MessageSaveMe : public engine::Script<MessageSaveMe> {
  public:

@@ -2,9 +2,9 @@
 
 #include "HighItemsController.h"
 #include "ItemInformation.h"
-#include "core/Modules.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
+#include "floor/Modules.h"
 
 void MoveToMagnet::SetColliderEnabled(bool enabled) {
   if (auto* c = gameObject().GetComponent<engine::Collider>()) c->SetEnabled(enabled);

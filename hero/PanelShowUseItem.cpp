@@ -1,17 +1,11 @@
 #include "PanelShowUseItem.h"
+#include "floor/RunRules.h"
 
 #include "HeroController.h"
-#include "core/SceneAnimation.h"
 #include "engine/ui/Image.h"
+#include "floor/SceneAnimation.h"
 
 using engine::GameObject;
-
-namespace {
-bool FlightOn() {
-  return Modules::useJumper || Modules::useRocket || Modules::useCable;
-}
-
-}  // namespace
 
 std::vector<PanelShowUseItem*> PanelShowUseItem::Panels() {
   std::vector<PanelShowUseItem*> out;
@@ -63,7 +57,7 @@ void PanelShowUseItem::FixedUpdate() {
   }
   const bool flightPanel = codeItemNow == TypeItems::jetpack || codeItemNow == TypeItems::hoverbike;
   // Other power-ups hold their time through flights, detours and pauses.
-  if (flightPanel || (Modules::statusGame == StatusGame::play && !FlightOn())) runTimeCool += 1;
+  if (flightPanel || (Modules::statusGame == StatusGame::play && !InFlight())) runTimeCool += 1;
   if (imgProgressBar && totalTime > 0)
     imgProgressBar->SetFillAmount(static_cast<float>(totalTime - runTimeCool) /
                                   static_cast<float>(totalTime));
@@ -88,7 +82,7 @@ void PanelShowUseItem::DestroyPanel() {
   if (destroyed_) return;
   destroyed_ = true;
   if (handleContent)
-    if (HeroController* hero = Modules::MainHero()) switch (codeItemNow) {
+    if (HeroController* hero = HeroController::Main()) switch (codeItemNow) {
         case TypeItems::sneaker:
           hero->RemovePowerItem();
           break;

@@ -5,9 +5,9 @@
 // panels above it in its column drop one row.
 #pragma once
 
-#include "GameEnums.h"
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/GameEnums.h"
+#include "floor/Modules.h"
 
 namespace engine::ui {
 class Image;

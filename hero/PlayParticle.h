@@ -2,8 +2,8 @@
 // where a coin or an item was taken.
 #pragma once
 
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/Modules.h"
 
 class PlayParticle : public engine::Script<PlayParticle> {
  public:

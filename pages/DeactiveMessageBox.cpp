@@ -1,6 +1,6 @@
 #include "DeactiveMessageBox.h"
 
-#include "core/Modules.h"
+#include "floor/Modules.h"
 
 void DeactiveMessageBox::PlayAudioShow() {
   Modules::PlayAudioClipFree(Modules::audioShowMessage, false);

@@ -1,6 +1,6 @@
 #include "MessageBonusFirst.h"
 
-#include "core/Modules.h"
+#include "floor/Modules.h"
 
 void MessageBonusFirst::ButtonCloseBox() {
   gameObject().SetActive(false);

@@ -1,7 +1,7 @@
 #include "MessageBuyKeys.h"
 
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
+#include "floor/Modules.h"
+#include "floor/RoofLinks.h"
 
 namespace {
 // Without a revive the run ends, through the first-win bonus if it has not been granted yet.
@@ -15,10 +15,7 @@ void EndRun() {
 
 void MessageBuyKeys::StartShowMessage() {
   // The box's labels belong to the main page, which shows the price and the keys owned.
-  if (PageMainGame* page = Modules::MainPage()) {
-    page->UpdateNeedKeys(Modules::RebornPrice());
-    page->UpdateKeys();
-  }
+  Roof().UpdateKeyLabels(Modules::RebornPrice());
 }
 
 void MessageBuyKeys::ButtonApply() {

@@ -1,10 +1,10 @@
 #include "MessagePauseGame.h"
 
 #include "MessageTimeCount.h"
-#include "core/PageMainGame.h"
-#include "core/SceneAnimation.h"
 #include "engine/ui/Text.h"
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
+#include "floor/RoofLinks.h"
+#include "floor/SceneAnimation.h"
 #include "platform/AndroidTool.h"
 
 namespace {
@@ -54,5 +54,5 @@ void MessagePauseGame::ButtonHomeClick() {
   Modules::SaveCoin();
   gameObject().SetActive(false);
   Modules::autoTapPlay = false;
-  if (PageMainGame* page = Modules::MainPage()) page->ResetGame();
+  Roof().ResetMainPage();
 }

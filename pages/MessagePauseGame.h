@@ -2,8 +2,8 @@
 // counts 3, 2, 1 before the run goes on; home ends the run without the results.
 #pragma once
 
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/Modules.h"
 
 class MessagePauseGame : public engine::Script<MessagePauseGame> {
  public:

@@ -1,8 +1,8 @@
 #include "MessageTimeCount.h"
 
-#include "core/UpdateCountTime.h"
 #include "engine/ui/Text.h"
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
+#include "floor/UpdateCountTime.h"
 
 void MessageTimeCount::StartCount() {
   if (textStartIn) {

@@ -2,8 +2,8 @@
 // the number (UpdateCountTime) starts the run again when it falls below 1.
 #pragma once
 
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/Modules.h"
 
 class MessageTimeCount : public engine::Script<MessageTimeCount> {
  public:

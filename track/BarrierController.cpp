@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "StartTrackObject.h"
+#include "floor/RunRules.h"
 
 bool BarrierController::AllowedNow() const {
   const float nearEnd = transform().position().z - lengthBarrier * 0.5f;
   if (!TrackContentAllowed(nearEnd > Modules::rangeTakeOff)) return false;
   // Only long barriers stay while the hero flies over the track.
-  if ((Modules::useRocket || Modules::useCable) && lengthBarrier <= 3.0f) return false;
+  if (FliesHigh() && lengthBarrier <= 3.0f) return false;
   return true;
 }
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "BarrierInformation.h"
-#include "core/Modules.h"
 #include "engine/Engine.h"
+#include "floor/Modules.h"
 
 class BarrierController : public engine::Script<BarrierController> {
  public:
@@ -15,7 +15,8 @@ class BarrierController : public engine::Script<BarrierController> {
   // Own movement along z per physics step, times Modules::speedGame; negative comes towards
   // the hero. Not scaled by time, on top of the block's own movement.
   float speedMove = 0;
-  engine::Ref<engine::GameObject> objectOther;  // shown in the barrier's place when it does not show
+  engine::Ref<engine::GameObject>
+      objectOther;        // shown in the barrier's place when it does not show
   float farMoreHide = 0;  // extra distance behind the hero before the barrier hides itself
   engine::Ref<engine::GameObject> listLights;
   ClipRef audioHorn = nullptr;

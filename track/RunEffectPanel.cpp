@@ -1,6 +1,6 @@
 #include "RunEffectPanel.h"
 
-#include "core/SceneAnimation.h"
+#include "floor/SceneAnimation.h"
 
 void RunEffectPanel::Start() {
   if (!startOpen) return;

@@ -1,8 +1,8 @@
 #include "StartTrackObject.h"
 
 #include "BarrierController.h"
-#include "core/Modules.h"
-#include "hero/ItemInformation.h"
+#include "floor/Modules.h"
+#include "floor/RoofLinks.h"
 
 bool TrackContentAllowed(bool clearOfStart) {
   if (Modules::gameGuide == "YES") return false;
@@ -26,13 +26,11 @@ void StartTrackObject(engine::GameObject& object) {
     barrier->CallStart();
     return;
   }
-  if (auto* item = object.GetComponent<ItemInformation>()) {
-    item->CallStart();
-    return;
-  }
+  // Pickups belong to the hero's side of the run; the roof restarts them.
+  if (Roof().RestartPickup(object)) return;
   for (size_t i = 0; i < object.childCount(); ++i) {
     engine::GameObject* child = object.GetChild(i);
     child->SetActive(true);
-    if (auto* coin = child->GetComponent<ItemInformation>()) coin->CallStart();
+    Roof().RestartPickup(*child);
   }
 }

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "TerrainInformation.h"
-#include "core/Modules.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/web/WebClient.h"
-#include "hero/HeroController.h"
-#include "online/AvatarPicture.h"
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
+#include "floor/AvatarPicture.h"
+#include "floor/Modules.h"
+#include "floor/RoofLinks.h"
 
 using engine::GameObject;
 
@@ -266,14 +266,20 @@ void TerrainController::GetListCodeTerrainNow() {
   }
 }
 
+TerrainController* TerrainController::Main() {
+  if (Modules::containMainGame)
+    if (GameObject* camera = Modules::containMainGame->Find("CamContent/MainCamera"))
+      if (auto* track = camera->GetComponent<TerrainController>()) return track;
+  return engine::World::Current()->FindObjectOfType<TerrainController>(true);
+}
+
 PointRunTerrain TerrainController::GetPointRunTerrain() {
   PointRunTerrain v;
   if (std::find(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), indexScenesNow) ==
       listIndexScenesNormal.end())
     return v;  // a bonus road: the menu starts at the beginning of the first scene
   v.x = static_cast<float>(indexScenesNow);
-  if (GameObject* heroObject = Modules::mainCharacter.get())
-    if (auto* hero = heroObject->GetComponent<HeroController>()) v.w = hero->GetGroundNear();
+  v.w = Roof().HeroGroundNear();
   listCodeTerrain.clear();
   Pool();
   const std::vector<std::string>* codes = SceneCodes();

@@ -27,6 +27,9 @@ class TerrainController : public engine::Script<TerrainController> {
  public:
   using ObjectRef = engine::Ref<engine::GameObject>;
 
+  // The track of the main page (on its main camera), else any track in the world, or none.
+  static TerrainController* Main();
+
   static void RegisterMethods(engine::MethodRegistry<TerrainController>& r) {
     r.Add("UpdateSpeedMap", &TerrainController::UpdateSpeedMap);
     r.Add("UpdateSpeedBack", &TerrainController::UpdateSpeedBack);

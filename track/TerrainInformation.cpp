@@ -2,8 +2,8 @@
 
 #include "BarrierController.h"
 #include "StartTrackObject.h"
-#include "core/Modules.h"
-#include "hero/ItemInformation.h"
+#include "floor/Modules.h"
+#include "floor/RoofLinks.h"
 
 namespace {
 using ObjectRef = TerrainInformation::ObjectRef;
@@ -27,7 +27,7 @@ void TerrainInformation::GetStart() {
   if (coinInsteads) AppendGrandchildren(*coinInsteads, listInsteads);
   for (const ObjectRef& entry : listObjectChilds) {
     if (!entry) continue;
-    if (entry->GetComponent<BarrierController>() || entry->GetComponent<ItemInformation>())
+    if (entry->GetComponent<BarrierController>() || Roof().IsPickup(*entry))
       listDisplays.push_back(entry);
     else
       AppendChildren(*entry, listDisplays);

@@ -5,11 +5,11 @@
 
 #include "GameFixture.h"
 #include "content/HeroContent.h"
-#include "core/ListCharacterUse.h"
-#include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
+#include "floor/ListCharacterUse.h"
+#include "floor/Modules.h"
 #include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"

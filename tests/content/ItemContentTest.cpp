@@ -8,15 +8,15 @@
 #include "content/ItemContent.h"
 #include "content/Scenes.h"
 #include "content/TrackContent.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "floor/Modules.h"
 #include "hero/CheckUseSkis.h"
 #include "hero/HeroController.h"
 #include "hero/HighItemsController.h"
 #include "hero/ItemInformation.h"
 #include "hero/PanelShowUseItem.h"
+#include "roof/PageMainGame.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class ItemContent : public testing_support::GameFixture {
     if (HasFatalFailure()) return;
     Modules::gameGuide = "NO";
     Modules::totalHeadStart = Modules::totalScoreBooster = 0;
-    Modules::MainPage()->ClickPlayGame(false);
+    PageMainGame::Main()->ClickPlayGame(false);
     for (int i = 0; i < 900 && Modules::statusGame != StatusGame::play; ++i) StepFrames(1);
     ASSERT_EQ(Modules::statusGame, StatusGame::play);
     hero = Modules::mainCharacter->GetComponent<HeroController>();

@@ -3,8 +3,8 @@
 #include "GameFixture.h"
 #include "content/RunBoxes.h"
 #include "content/UiBuild.h"
-#include "core/Modules.h"
-#include "core/SceneAnimation.h"
+#include "floor/Modules.h"
+#include "floor/SceneAnimation.h"
 #include "hero/MessageSaveMe.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "GameFixture.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
-#include "core/Modules.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Image.h"
+#include "floor/Modules.h"
 #include "track/CreatePoolTerrains.h"
 
 namespace {

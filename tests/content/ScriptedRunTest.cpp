@@ -6,11 +6,11 @@
 
 #include "GameFixture.h"
 #include "content/Scenes.h"
-#include "core/Modules.h"
-#include "core/PageMainGame.h"
 #include "engine/ui/Text.h"
+#include "floor/Modules.h"
 #include "hero/HeroController.h"
 #include "hero/MessageSaveMe.h"
+#include "roof/PageMainGame.h"
 
 namespace {
 

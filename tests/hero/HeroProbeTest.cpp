@@ -2,7 +2,7 @@
 #include "HeroWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "pages/AllLanguages.h"
+#include "floor/AllLanguages.h"
 #include "track/BonusRoadDown.h"
 
 namespace hero_test {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "core/Modules.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
+#include "floor/Modules.h"
 #include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"

@@ -1,8 +1,8 @@
 // Timer panels: their slots and places in two columns, the drop into a freed row, the bar that
 // empties, and the lock of the head-start button that follows the hoverbike rule.
 #include "ItemWorld.h"
-#include "core/ButtonItemBuy.h"
 #include "engine/ui/Image.h"
+#include "roof/ButtonItemBuy.h"
 
 namespace hero_test {
 namespace {

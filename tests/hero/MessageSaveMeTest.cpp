@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "GameFixture.h"
-#include "core/Modules.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "floor/Modules.h"
 #include "hero/MessageSaveMe.h"
 #include "pages/MessageBuyKeys.h"
 

@@ -4,9 +4,9 @@
 
 #include "GameFixture.h"
 #include "content/Controllers.h"
-#include "core/Modules.h"
-#include "core/SceneAnimation.h"
 #include "engine/audio/AudioSource.h"
+#include "floor/Modules.h"
+#include "floor/SceneAnimation.h"
 #include "pages/DeactiveMessageBox.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
-#include "core/Modules.h"
+#include "floor/Modules.h"
 
 namespace testing_support {
 
@@ -18,8 +18,7 @@ GameFixture::~GameFixture() {
 void GameFixture::LoadMainScene() {
   content::RegisterScenes(world());
   world().LoadScene(content::kLoadingScene);
-  for (int i = 0; i < 4000 && world().sceneName() != content::kMainScene; ++i)
-    StepFrames(1, 0.02);
+  for (int i = 0; i < 4000 && world().sceneName() != content::kMainScene; ++i) StepFrames(1, 0.02);
   ASSERT_EQ(world().sceneName(), content::kMainScene);
   StepFrames(2);
 }

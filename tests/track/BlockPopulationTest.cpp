@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "GameFixture.h"
-#include "core/Modules.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
+#include "floor/Modules.h"
 #include "hero/ItemInformation.h"
 #include "track/BarrierController.h"
 #include "track/BonusRoadDown.h"

@@ -9,9 +9,9 @@
 
 #include "GameFixture.h"
 #include "content/TrackContent.h"
-#include "core/Modules.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "floor/Modules.h"
 #include "hero/ItemInformation.h"
 #include "track/BarrierController.h"
 #include "track/BonusRoadDown.h"

@@ -2,7 +2,7 @@
 // whole time, and after loading not a single object is made or destroyed.
 #include "GameFixture.h"
 #include "content/TrackContent.h"
-#include "core/Modules.h"
+#include "floor/Modules.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"

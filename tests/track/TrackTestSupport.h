@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "core/Modules.h"
+#include "floor/Modules.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 #include "track/TerrainInformation.h"

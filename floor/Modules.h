@@ -1,0 +1,332 @@
+// The one global state record of the game: saved totals and unlocks, the counters of the current
+// run, power-up flags and durations, tuning constants, settings, online and mission state, the
+// sound clips and references to shared scene objects. Static fields only; every component reads
+// and writes them by name on the main thread. ResetToInitial() restores every field to the value
+// it has before anything runs (the start of the program, and every test).
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameEnums.h"
+#include "StatusGame.h"
+#include "engine/Engine.h"
+
+#include "engine/image/Sprite.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+namespace ui {
+class Text;
+class Image;
+}  // namespace ui
+}  // namespace engine
+
+class ListMissionsClass;
+class ListChallengeClass;
+
+// Two floats, as duration ranges and the reference screen size are given.
+struct FloatPair {
+  float first = 0, second = 0;
+};
+
+using ObjectRef = engine::Ref<engine::GameObject>;
+using TextRef = engine::Ref<engine::ui::Text>;
+// Sound clips are shared: the resource list, the game state and the sources playing them.
+using ClipRef = std::shared_ptr<const engine::AudioClip>;
+
+class Modules {
+ public:
+  static void ResetToInitial();
+
+  // ---- profile totals and caps ----
+  static int versionCode;
+  static int totalKey;
+  static int totalCoin;
+  static float totalScore;
+  static int totalSkis;
+  static int totalScoreBooster;
+  static int totalHeadStart;
+  static int maxHoverboard;
+  static int maxHeadstart;
+  static int maxScorebooster;
+
+  // ---- current run ----
+  static StatusGame statusGame;
+  static int coinPlayer;
+  static float scorePlayer;
+  static float totalScoreNow;
+  static int xPointPlayer;
+  static int numberXpoint;
+  static int timeSaveMe;
+  static int totalMysteryBox;
+  static float speedGame;
+  static float maxSpeedGame;
+  static float maxSpeedAni;
+  // Added to the hero's and the chaser's run-loop speed (0: none); ResetToInitial leaves it.
+  static inline float moreSpeedAni = 0;
+  static float speedAddMoreUse;
+  static float speedAddUseRocket;
+  static float speedSlowCollider;
+  static int distanceEnemy;
+  static int timeFarEnemy;
+  static bool showScorePlay;
+  static bool autoTapPlay;
+  static std::string nextPageOpenBox;
+  static bool startBonusRoad;
+  static bool runAffterDownBonus;
+  static bool runGameOverEffect;
+  static bool getPointFirst;
+  static int oldTypeMessage;
+
+  // ---- power-ups ----
+  static bool useSkis, usePower, useMagnet, useRocket, useJumper, useXPoint, useCable, useBonus;
+  static bool allowUseHoverbike;
+  // Allows or forbids the hoverbike (a roof or tunnel above the hero forbids it); the lock on the
+  // in-run head-start button shows the rule.
+  static void SetAllowHoverbike(bool valueSet);
+  static FloatPair timeUseSkis, timeUsePower, timeUseMagnet, timeUseRocket, timeUseXPoint,
+      timeUseCable;
+  static int levelUpgradePower, levelUpgradeMagnet, levelUpgradeRocket, levelUpgradeXPoint,
+      levelUpgradeCable, levelUpgradeSkis;
+  static int maxLevelItem;
+  static float timeAddPerLevel;
+  // The duration range of a power-up at its upgrade level, seconds.
+  static FloatPair GetTimeItemUse(TypeItems codeItem);
+  // Starts the timer panel of a power-up, or starts a running one over from full.
+  static void SetPanelShowItem(TypeItems codeItem, const engine::Sprite& icon);
+  // Attaches a copy of `itemAdd` named `nameItem` to the node its attachment record names for
+  // the body `codeBody`; null when there is no record or node.
+  static engine::GameObject* SetModelUseItem(engine::GameObject* tran, const std::string& codeBody,
+                                             engine::GameObject* itemAdd,
+                                             const std::string& nameItem, bool autoScale);
+  static void RemoveModelUseItem(engine::GameObject* tran, const std::string& nameItem);
+  static engine::GameObject* HideModelUseItem(engine::GameObject* tran,
+                                              const std::string& nameItem);
+
+  // ---- distances and times of the track contents ----
+  static float rangeReborn;
+  static float rangeRunObj;
+  static float rangeShowCoin;
+  static float rangeTakeOff;
+  static float rangeHireBack;
+  static float timeShowChest;
+
+  // ---- characters and hoverboards ----
+  static std::string codeHeroUse;
+  static std::string codeSkisUse;
+  static std::vector<std::string> listHeroUnlock;
+  static std::vector<std::string> listSkisUnlock;
+  static std::string codeHeroReward;
+  static std::string codeSkisReward;
+  // Shared with ListCharacterUse: these point at its own lists.
+  static std::vector<ObjectRef>* listHeroUse;
+  static std::vector<ObjectRef>* listSkisUse;
+  static ObjectRef mainCharacter;
+
+  // ---- settings ----
+  static int indexLanguage;
+  static int volumeBackground;
+  static int volumeAction;
+  static int reducedEffect;
+  static int skyEffect;
+  static int valueSensitivity;
+  static int countryEnemy;
+  static int curvedWorld;
+  static int clickRate;
+  static int totalUseGame;
+  static int autoCheckLang;
+  static std::string gameGuide;
+  static int stepGuide;
+  // Sets the main page's swipe thresholds from valueSensitivity: 50 is neutral, every 5 points
+  // above it shortens a swipe by one reference pixel.
+  static void UpdateValueSensitivity();
+
+  // ---- saved track checkpoint ----
+  static int indexTypeTerrain;
+  static int indexRunTerrain;
+  static float pointRunTerrain;
+  static float pointHeroTerrain;
+  static std::string listCodeTerrain;
+
+  // ---- social and online ----
+  static std::string fbName;
+  static std::string fbLinkAvatar;
+  static std::shared_ptr<const engine::Texture> fbMyAvatar;
+  static std::shared_ptr<const engine::Texture> fbEnemyAvatar;
+  static std::vector<std::string> fbNameEnemy;
+  static std::vector<std::string> fbAvatarEnemy;
+  static std::vector<float> fbHighScore;
+  static int coinBonusInvite;
+  static int coinMaxInvite;
+  static engine::Color colorListLine;
+  static std::string namePlayOnline;
+  static std::string nameRoomOnline;
+  static std::vector<std::string> listNamePlayer;
+  static bool startViewOnline;
+  static ObjectRef networkManager;
+  static int winNow, loseNow, failNow;
+  static int bonusFirst;
+  static int bonusWin, totalWin;
+
+  // ---- score server (addresses come from the settings) ----
+  static std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions,
+      linkGetChallenge, linkIconGame;
+  static float requestTime;
+  static float maxTime;
+
+  // ---- rewarded adverts ----
+  static std::string itemBonusViewAds;
+
+  // ---- missions and challenges ----
+  static std::vector<ListMissionsClass>* listMissions;
+  static std::vector<ListChallengeClass>* listChallenge;
+  static bool newMissions, newChallenge;
+  static std::string dataMissionsUse, dataChallengeUse, dataMissionsOld, dataChallengeOld;
+  static std::string dataMissionsNew, dataChallengeNew;
+  static int indexItemMissions, totalItemMissions, runItemMissions, indexBonusMissions,
+      totalBonusMissions, indexBonusChallenge, totalBonusChallenge;
+  static std::vector<std::string> listTextRequire, listTextColect;
+  static bool autoGetMissions, autoGetChallenge;
+
+  // ---- input ----
+  static FloatPair KTCScenes;
+
+  // ---- shared scene objects ----
+  static ObjectRef containMainGame, containHeroConstruct, containAchievement, containShopItem,
+      containHighScore, containOpenBox;
+  static ObjectRef listResources;
+  static ObjectRef poolTerrains, poolOthers;
+  static TextRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
+  static ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
+  static ObjectRef panelEffectAddPoint, containEffectAddPoint;
+  static ObjectRef containMesItems, containButtonBuy;
+  // Timer panel templates of the left (even slots) and right (odd slots) columns.
+  static ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight;
+  static ObjectRef panelHighScoreNow, panelViewEnemy;
+  static ObjectRef panelGameGuide, panelMissions, panelChallenge, panelBonus;
+  static ObjectRef panelCrackGlass;
+  static ObjectRef panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose;
+  static ObjectRef panelFakeCity;
+  static ObjectRef mesSaveMeBox, mesNotEnoughKey, bonusFirstBox, resultOnlineBox,
+      parentResultOnline;
+  static ObjectRef parReborn, parSkisCollider, parSpeedFly;
+  static std::vector<engine::Sprite>* listIconItem;
+  static std::vector<engine::Sprite>* listIconBonus;
+  static engine::Sprite iconHeadStart;
+  static engine::Sprite iconScoreBooster;
+  static engine::Sprite iconAvatarNull;
+  static TextRef textDebug;
+
+  // ---- audio ----
+  static std::vector<engine::Ref<engine::AudioSource>>* audioSource;
+  static ClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox,
+      audioSwipeMove, audioSwipeUp, audioSwipeDown, audioUpSkis, audioCollider, audioSurprise,
+      audioShowMessage, audioRocket, audioCable, audioTrapoline, audioBrokenGlass, audioParReborn,
+      audioParColSkis, audioBonusText, audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar,
+      audioColliderDie;
+
+  // Coin pitch chain.
+  static float maxPitchCoin, minPitchCoin, pitchCoin, numChangePith, oldTime, oldTimePlayCoin;
+
+  // ---- run lifecycle ----
+  static void ResetGame();
+  static void RebornGame();
+  static bool HandleReborn();
+  // Keys the next revive of this run costs: 1, 2, 4, 8 ...
+  static int RebornPrice();
+  // The first run that ends without a revive grants 5000 coins and the reward hoverboard, once.
+  static void ShowBonusFirst();
+  static void HandleGameOver();
+
+  // Pays a reward of kind `indexBonus` (0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score
+  // boosters; caps apply) and shows it on panelBonus; `position` is not used.
+  static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus,
+                                     engine::Vector3 position);
+  // The in-run mission and challenge panels show the current counts.
+  static void UpdateValueMissions();
+  static void UpdateValueChallenge();
+  // Missions and challenges of the coming run (their pages come later: nothing to reset yet).
+  static void ResetMissions() {}
+  static void ResetChallenge() {}
+
+  // Takes the menu checkpoint from the track on the main camera and saves it; a run that ended
+  // where the menu cannot stand keeps the previous checkpoint.
+  static void UpdateIndexRunTerrain();
+  // Resets and hides every barrier group (but those that never go) and every pickup (but the
+  // track's markers) with a collider within `radius` of `centre`.
+  static void ClearAroundHero(engine::Vector3 centre, float radius);
+
+  // ---- shared utilities ----
+  static int SecondsToTimePerFrame(int seconds);
+  static void PlayAudioClipFree(ClipRef audio, bool typeCoin);
+  static void PlayAudioClipLoop(ClipRef audio, engine::GameObject* tran);
+  static void SetLayer(engine::GameObject* parent, const std::string& layerName,
+                       bool includeChildren);
+  static engine::GameObject* GetChildGameObject(engine::GameObject* obj, const std::string& name);
+  static void ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location,
+                                      engine::GameObject* parent, float timeDestroy);
+  static void ShowMessageBonusRoad(int typeMessage);
+  static void SetStatusButShareVideo(engine::GameObject* objButton);
+
+  // ---- profile (saved entries) ----
+  static void LoadDataSave();
+  static int IntParseFast(const std::string& value);
+  static void SaveScore();
+  static void SaveCoin();
+  static void SaveKey();
+  static void SaveSkis();
+  static void SaveHeadStart();
+  static void SaveScoreBooster();
+  static void SaveBodyHero();
+  static void SaveSkisHero();
+  static void SaveLevelRocket();
+  static void SaveLevelPower();
+  static void SaveLevelMagnet();
+  static void SaveLevelXPoint();
+  static void SaveLevelCable();
+  static void SaveLevelSkis();
+  static void SaveListHeroUnlock();
+  static void SaveListSkisUnlock();
+  static void SaveGameGuide();
+  static void SaveRateGame();
+  static void SaveCheckLanguage();
+  static void SaveCheckInviteFB();
+  static void SaveIndexTypeTerrain();
+  static void SaveIndexRunTerrain();
+  static void SavePointRunTerrain();
+  static void SavePointHeroTerrain();
+  static void SaveCodeRunTerrain();
+  static void SaveDataMissions();
+  static void SaveDataChallenge();
+  static void SaveDataMissionsOld();
+  static void SaveDataChallengeOld();
+  static void SaveBonusWinFirst();
+  static void SaveNetworkNamePlay();
+  static void SaveNetworkNameRoom();
+  static void SaveSettingValue();
+  static void SaveNewDateTime(const std::string& firstSave);
+  struct DateTime {
+    int year, month, day, hour, minute, second;
+  };
+  static DateTime LoadOldDateTime(const std::string& firstSave);
+
+  // Formats shared by the save operations and their readers.
+  static std::string FormatCount(int total);
+  static std::string FormatThousandths(float value);
+  static float ParseThousandths(const std::string& text);
+  // Lists in saved texts are joined by ";"; every piece, empty ones included, is an item.
+  static std::string JoinList(const std::vector<std::string>& items) {
+    return JoinText(items, ';');
+  }
+  static std::vector<std::string> SplitList(const std::string& text) {
+    return SplitText(text, ';');
+  }
+  static std::string JoinText(const std::vector<std::string>& items, char separator);
+  static std::vector<std::string> SplitText(const std::string& text, char separator);
+  static DateTime LocalNow();
+};

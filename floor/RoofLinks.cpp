@@ -1,0 +1,116 @@
+#include "floor/RoofLinks.h"
+
+#include "engine/Log.h"
+#include "floor/Modules.h"
+
+namespace {
+// Stands in until the roof is installed: every call is a wiring fault, reported once.
+class NoRoof final : public RoofLinks {
+  void Missing() {
+    if (reported_) return;
+    reported_ = true;
+    engine::Log::Error(
+        "game: the roof is not installed (InstallRoof); upper-storey calls do nothing");
+  }
+  bool reported_ = false;
+
+ public:
+  void ResetGame() override { Missing(); }
+  bool HandleReborn() override { return Missing(), false; }
+  void HandleGameOver() override { Missing(); }
+  void UpdateIndexRunTerrain() override { Missing(); }
+  void ClearAroundHero(engine::Vector3, float) override { Missing(); }
+  void BonusMissionsChallenge(int, const std::string&, int, engine::Vector3) override { Missing(); }
+  void UpdateValueMissions() override { Missing(); }
+  void UpdateValueChallenge() override { Missing(); }
+  void UpdateValueSensitivity() override { Missing(); }
+  void ShowMessageBonusRoad(int) override { Missing(); }
+  void SetStatusButShareVideo(engine::GameObject*) override { Missing(); }
+  void SetAllowHoverbike(bool) override { Missing(); }
+  void SetPanelShowItem(TypeItems, const engine::Sprite&) override { Missing(); }
+  engine::GameObject* SetModelUseItem(engine::GameObject*, const std::string&, engine::GameObject*,
+                                      const std::string&, bool) override {
+    return Missing(), nullptr;
+  }
+  void RemoveModelUseItem(engine::GameObject*, const std::string&) override { Missing(); }
+  engine::GameObject* HideModelUseItem(engine::GameObject*, const std::string&) override {
+    return Missing(), nullptr;
+  }
+  void ResetMainPage() override { Missing(); }
+  void StopRecording() override { Missing(); }
+  void ShowMissionsChallenge() override { Missing(); }
+  void UpdateKeyLabels(int) override { Missing(); }
+  engine::GameObject* Chaser() override { return Missing(), nullptr; }
+  void OpenBuyKeysBox() override { Missing(); }
+  float HeroGroundNear() override { return Missing(), 0.0f; }
+  bool IsPickup(const engine::GameObject&) override { return Missing(), false; }
+  bool RestartPickup(engine::GameObject&) override { return Missing(), false; }
+  std::string CountryCode(engine::SystemLanguage) override { return Missing(), "Null"; }
+};
+
+NoRoof noRoof;
+RoofLinks* installed = &noRoof;
+}  // namespace
+
+RoofLinks& Roof() {
+  return *installed;
+}
+
+void SetRoof(RoofLinks* roof) {
+  installed = roof ? roof : &noRoof;
+}
+
+// ---- the Modules operations that the roof defines ----
+
+void Modules::ResetGame() {
+  Roof().ResetGame();
+}
+bool Modules::HandleReborn() {
+  return Roof().HandleReborn();
+}
+void Modules::HandleGameOver() {
+  Roof().HandleGameOver();
+}
+void Modules::UpdateIndexRunTerrain() {
+  Roof().UpdateIndexRunTerrain();
+}
+void Modules::ClearAroundHero(engine::Vector3 centre, float radius) {
+  Roof().ClearAroundHero(centre, radius);
+}
+void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus,
+                                     engine::Vector3 position) {
+  Roof().BonusMissionsChallenge(indexBonus, title, valueBonus, position);
+}
+void Modules::UpdateValueMissions() {
+  Roof().UpdateValueMissions();
+}
+void Modules::UpdateValueChallenge() {
+  Roof().UpdateValueChallenge();
+}
+void Modules::UpdateValueSensitivity() {
+  Roof().UpdateValueSensitivity();
+}
+void Modules::ShowMessageBonusRoad(int typeMessage) {
+  Roof().ShowMessageBonusRoad(typeMessage);
+}
+void Modules::SetStatusButShareVideo(engine::GameObject* objButton) {
+  Roof().SetStatusButShareVideo(objButton);
+}
+void Modules::SetAllowHoverbike(bool valueSet) {
+  Roof().SetAllowHoverbike(valueSet);
+}
+void Modules::SetPanelShowItem(TypeItems codeItem, const engine::Sprite& icon) {
+  Roof().SetPanelShowItem(codeItem, icon);
+}
+engine::GameObject* Modules::SetModelUseItem(engine::GameObject* tran, const std::string& codeBody,
+                                             engine::GameObject* itemAdd,
+                                             const std::string& nameItem, bool autoScale) {
+  return Roof().SetModelUseItem(tran, codeBody, itemAdd, nameItem, autoScale);
+}
+void Modules::RemoveModelUseItem(engine::GameObject* tran, const std::string& nameItem) {
+  Roof().RemoveModelUseItem(tran, nameItem);
+}
+engine::GameObject* Modules::HideModelUseItem(engine::GameObject* tran,
+                                              const std::string& nameItem) {
+  return Roof().HideModelUseItem(tran, nameItem);
+}

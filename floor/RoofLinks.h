@@ -1,0 +1,70 @@
+// How the floor and the subsystems reach what stands above them. A lower target never includes
+// a higher one (the build's layer check refuses it); where the design has a lower part act on a
+// higher one, it asks through this one interface, and the roof installs the implementation at
+// start-up (InstallRoof, from the content's InstallGameData).
+//
+// The `Modules` operations that reach into several subsystems (ResetGame, HandleGameOver, the
+// power-up operations, ...) keep their names: callers write Modules::ResetGame() and the floor
+// forwards the call here.
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/image/Sprite.h"
+#include "floor/GameEnums.h"
+
+class RoofLinks {
+ public:
+  virtual ~RoofLinks() = default;
+
+  // ---- Modules operations defined by the roof ----
+  virtual void ResetGame() = 0;
+  virtual bool HandleReborn() = 0;
+  virtual void HandleGameOver() = 0;
+  virtual void UpdateIndexRunTerrain() = 0;
+  virtual void ClearAroundHero(engine::Vector3 centre, float radius) = 0;
+  virtual void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus,
+                                      engine::Vector3 position) = 0;
+  virtual void UpdateValueMissions() = 0;
+  virtual void UpdateValueChallenge() = 0;
+  virtual void UpdateValueSensitivity() = 0;
+  virtual void ShowMessageBonusRoad(int typeMessage) = 0;
+  virtual void SetStatusButShareVideo(engine::GameObject* objButton) = 0;
+  virtual void SetAllowHoverbike(bool valueSet) = 0;
+  virtual void SetPanelShowItem(TypeItems codeItem, const engine::Sprite& icon) = 0;
+  virtual engine::GameObject* SetModelUseItem(engine::GameObject* tran, const std::string& codeBody,
+                                              engine::GameObject* itemAdd,
+                                              const std::string& nameItem, bool autoScale) = 0;
+  virtual void RemoveModelUseItem(engine::GameObject* tran, const std::string& nameItem) = 0;
+  virtual engine::GameObject* HideModelUseItem(engine::GameObject* tran,
+                                               const std::string& nameItem) = 0;
+
+  // ---- the main page, for the run's boxes and the hero ----
+  // The main page's own ResetGame: back to the menu scene.
+  virtual void ResetMainPage() = 0;
+  virtual void StopRecording() = 0;
+  virtual void ShowMissionsChallenge() = 0;
+  // The revive price and the keys owned, on the main page's labels of the buy-keys box.
+  virtual void UpdateKeyLabels(int keysNeeded) = 0;
+  // The chaser of the current menu scene and run, or none.
+  virtual engine::GameObject* Chaser() = 0;
+  // Opens the box that offers keys when a revive lacks them.
+  virtual void OpenBuyKeysBox() = 0;
+
+  // ---- the hero and the pickups, for the track ----
+  // The track's height under the hero in play (0 without one).
+  virtual float HeroGroundNear() = 0;
+  virtual bool IsPickup(const engine::GameObject& object) = 0;
+  // Restarts the pickup on `object`; false when it carries none.
+  virtual bool RestartPickup(engine::GameObject& object) = 0;
+
+  // ---- online ----
+  // The country code of a system language, as the score server files players.
+  virtual std::string CountryCode(engine::SystemLanguage language) = 0;
+};
+
+// The installed roof. Before InstallRoof, a stand-in that does nothing and logs one error line,
+// so a world built without the roof fails loudly instead of crashing.
+RoofLinks& Roof();
+void SetRoof(RoofLinks* roof);

@@ -1,0 +1,64 @@
+// The lower storeys' calls into the main page, the hero and the online subsystem.
+#include "roof/GameRoof.h"
+
+#include "floor/SceneAnimation.h"
+#include "hero/HeroController.h"
+#include "hero/ItemInformation.h"
+#include "online/GetCountryPlayer.h"
+#include "pages/MessageBuyKeys.h"
+#include "roof/PageMainGame.h"
+
+void InstallRoof() {
+  static GameRoof roof;
+  SetRoof(&roof);
+}
+
+void GameRoof::ResetMainPage() {
+  if (PageMainGame* page = PageMainGame::Main()) page->ResetGame();
+}
+
+void GameRoof::StopRecording() {
+  if (PageMainGame* page = PageMainGame::Main()) page->ButtonStopRecord();
+}
+
+void GameRoof::ShowMissionsChallenge() {
+  if (PageMainGame* page = PageMainGame::Main()) page->ShowMissionsChallenge();
+}
+
+void GameRoof::UpdateKeyLabels(int keysNeeded) {
+  if (PageMainGame* page = PageMainGame::Main()) {
+    page->UpdateNeedKeys(keysNeeded);
+    page->UpdateKeys();
+  }
+}
+
+engine::GameObject* GameRoof::Chaser() {
+  PageMainGame* page = PageMainGame::Main();
+  return page ? page->createEnemyLeft.get() : nullptr;
+}
+
+void GameRoof::OpenBuyKeysBox() {
+  if (!mesNotEnoughKey) return;
+  mesNotEnoughKey->SetActive(true);
+  FireTrigger(*mesNotEnoughKey, "TriOpen");
+  if (auto* buyKeys = mesNotEnoughKey->GetComponent<MessageBuyKeys>()) buyKeys->StartShowMessage();
+}
+
+float GameRoof::HeroGroundNear() {
+  HeroController* hero = HeroController::Main();
+  return hero ? hero->GetGroundNear() : 0.0f;
+}
+
+bool GameRoof::IsPickup(const engine::GameObject& object) {
+  return object.GetComponent<ItemInformation>() != nullptr;
+}
+
+bool GameRoof::RestartPickup(engine::GameObject& object) {
+  auto* item = object.GetComponent<ItemInformation>();
+  if (item) item->CallStart();
+  return item != nullptr;
+}
+
+std::string GameRoof::CountryCode(engine::SystemLanguage language) {
+  return GetCountryPlayer::ToCountryCode(language);
+}

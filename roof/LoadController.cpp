@@ -1,0 +1,45 @@
+#include "LoadController.h"
+
+#include "floor/Modules.h"
+#include "track/CreatePoolTerrains.h"
+#include "track/RunEffectPanel.h"
+
+namespace {
+CreatePoolTerrains* Pool() {
+  return Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>()
+                               : nullptr;
+}
+}  // namespace
+
+void LoadController::CallStart() {
+  Modules::poolTerrains = poolTerrains;
+  Modules::poolOthers = poolOthers;
+  Invoke("CallRun", 1.0f);
+}
+
+void LoadController::CallRun() {
+  if (CreatePoolTerrains* pool = Pool()) pool->CallStart();
+  Invoke("CheckProgress", 0.02f);
+}
+
+void LoadController::CheckProgress() {
+  CreatePoolTerrains* pool = Pool();
+  if (!pool || !imgProgress) return;  // a scene without them cannot load: stop here
+  imgProgress->SetFillAmount(pool->GetPercent());
+  float t = imgProgress->fillAmount();
+  imgProgress->SetColor(engine::Color::Lerp(colorStart, colorEnd, t));
+  if (t < 1.0f) {
+    Invoke("CheckProgress", 0.02f);
+    return;
+  }
+  if (effectPanel) {
+    effectPanel->SetActive(true);
+    if (auto* panel = effectPanel->GetComponent<RunEffectPanel>()) panel->CallClose();
+  }
+  Invoke("NextScene", 1.2f);
+}
+
+void LoadController::NextScene() {
+  CancelInvoke();
+  world().LoadScene(nameSceneLoad);
+}

@@ -1,0 +1,311 @@
+// The main page's life: start-up, the menu reset with its characters, tap to play, the intro
+// and the per-frame step.
+#include "PageMainGame.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/ui/Text.h"
+#include "floor/AllLanguages.h"
+#include "floor/SceneAnimation.h"
+#include "hero/CameraController.h"
+#include "hero/EnemyController.h"
+#include "hero/HeroController.h"
+#include "pages/ButtonStatus.h"
+#include "track/TerrainController.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+void Show(const ObjectRef& o, bool shown) {
+  if (o) o->SetActive(shown);
+}
+
+void SetLabel(const TextRef& label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+// The in-run intro moves the hero and the chaser at this speed, units per second.
+constexpr float kIntroSpeed = 7.5f;
+}  // namespace
+
+PageMainGame* PageMainGame::Main() {
+  if (!Modules::containMainGame) return nullptr;
+  GameObject* content = Modules::containMainGame->Find("CamContent");
+  return content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr;
+}
+
+HeroController* PageMainGame::Hero() const {
+  return HeroController::Main();
+}
+
+EnemyController* PageMainGame::Enemy() const {
+  return createEnemyLeft ? createEnemyLeft->GetComponent<EnemyController>() : nullptr;
+}
+
+void PageMainGame::Awake() {
+  originSwipeDistX = minSwipeDistX;
+  originSwipeDistY = minSwipeDistY;
+  Modules::UpdateValueSensitivity();
+  RegisterSharedObjects();
+  ChangeAllLanguage();
+}
+
+void PageMainGame::RegisterSharedObjects() {
+  Modules::containMainGame = containMainGame;
+  Modules::containHeroConstruct = containHeroConstruct;
+  Modules::containAchievement = containAchievement;
+  Modules::containShopItem = containShopItem;
+  Modules::containHighScore = containHighScore;
+  Modules::containOpenBox = containOpenBox;
+  Modules::textCoinPlay = textCoinPlay;
+  Modules::textScorePlay = textScorePlay;
+  Modules::textXPointPlay = textXPointPlay;
+  Modules::textHighScore = textHighScore;
+  Modules::containMesItems = containMesItems;
+  Modules::containButtonBuy = containButtonBuy;
+  Modules::containEffectAddPoint = containEffectAddPoint;
+  Modules::panelEffectAddPoint = panelEffectAddPoint;
+  Modules::panelHighScoreNow = panelHighScoreNow;
+  Modules::panelViewEnemy = panelViewEnemy;
+  Modules::panelGameGuide = panelGameGuide;
+  Modules::panelMissions = panelMissions;
+  Modules::panelChallenge = panelChallenge;
+  Modules::panelBonus = panelBonus;
+  Modules::panelCrackGlass = panelCrackGlass;
+  Modules::panelFakeCity = panelFakeCity;
+  Modules::panelBGEffectBonus = panelBGEffectBonus;
+  Modules::panelTextEffectBonus = panelTextEffectBonus;
+  Modules::panelTextEffectWinLose = panelTextEffectWinLose;
+  Modules::parentResultOnline = parentResultOnline;
+  Modules::itemShoeLeft = itemShoeLeft;
+  Modules::itemShoeRight = itemShoeRight;
+  Modules::itemMagnet = itemMagnet;
+  Modules::itemRocket = itemRocket;
+  Modules::itemCable = itemCable;
+  Modules::parSpeedFly = parSpeedFly;
+  Modules::parReborn = parReborn;
+  Modules::parSkisCollider = parSkisCollider;
+  Modules::mesSaveMeBox = mesSaveMeBox;
+  Modules::mesNotEnoughKey = mesNotEnoughKey;
+  Modules::bonusFirstBox = bonusFirstBox;
+  Modules::resultOnlineBox = resultOnlineBox;
+}
+
+void PageMainGame::Start() {
+  // The fonts of the languages are registered by the resource object when it starts, after
+  // this page was created; the labels take them now.
+  ChangeAllLanguage();
+  InvokeRepeating("EffectAddSkisKeys", 2.0f, 2.0f);
+  ResetGame();
+}
+
+void PageMainGame::ResetGame() {
+  Show(parSpeedFly, false);
+  Modules::SetStatusButShareVideo(butShareVideo.get());
+  ButtonStopRecord();
+
+  Show(rateBox, false);
+  Show(containUIMenu, true);
+  Show(containUIPlay, false);
+  SetLabel(Modules::textCoinPlay, "0");
+
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, &gameObject());
+
+  if (auto* animator = gameObject().GetComponent<engine::Animator>()) {
+    animator->SetTrigger("TriReset");
+    animator->SetEnabled(true);
+  }
+
+  Show(Modules::containMainGame, true);
+  for (const ObjectRef* page :
+       {&Modules::containHeroConstruct, &Modules::containAchievement, &Modules::containShopItem,
+        &Modules::containHighScore, &Modules::containOpenBox})
+    Show(*page, false);
+
+  SetLabel(textTotalSkis, std::to_string(Modules::totalSkis));
+  SetLabel(textTotalKeys, std::to_string(Modules::totalKey));
+
+  Modules::ResetGame();
+
+  if (auto* track = gameObject().GetComponent<TerrainController>()) track->ResetTerrain();
+  if (auto* camera = gameObject().GetComponent<CameraController>()) camera->CallStart();
+
+  CreateCharacters();
+  CheckTapNow();
+}
+
+void PageMainGame::CheckTapNow() {
+  if (Modules::autoTapPlay) {
+    Modules::autoTapPlay = false;
+    ClickPlayGame(false);
+    return;
+  }
+  if (Modules::totalUseGame >= 3 && Modules::clickRate == 0) Invoke("ShowRateBox", 1.0f);
+}
+
+void PageMainGame::CreateCharacters() {
+  engine::World& w = world();
+  const float ground = Modules::pointHeroTerrain;
+  if (parentCam) parentCam->transform().SetPosition({0, ground, 0});
+
+  if (Modules::mainCharacter) {
+    w.Destroy(Modules::mainCharacter.get());
+    Modules::mainCharacter = nullptr;
+  }
+  if (Modules::listHeroUse) {
+    for (const ObjectRef& hero : *Modules::listHeroUse) {
+      auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
+      if (!controller || controller->idHero != Modules::codeHeroUse) continue;
+      GameObject* copy = w.Instantiate(*hero, containMainGame.get());
+      copy->transform().SetPosition({0, ground + 0.3f, 0});
+      Modules::mainCharacter = copy;
+      auto* made = copy->GetComponent<HeroController>();
+      made->CallAniMenu(made->aniActionMenu, 1.0f, true);
+      break;
+    }
+  }
+
+  CancelInvoke("HideCarPolice");
+  if (policeCar) {
+    if (carPolice) w.Destroy(carPolice.get());
+    GameObject* block = nullptr;
+    if (auto* track = gameObject().GetComponent<TerrainController>();
+        track && !track->listShowTerrain.empty())
+      block = track->listShowTerrain.front().get();
+    // Under the block it stands on, the parked car leaves with the track once the run starts.
+    GameObject* car = w.Instantiate(*policeCar, block ? block : containMainGame.get());
+    car->transform().SetPosition({pointPoliceCar.x, pointPoliceCar.y + ground, pointPoliceCar.z});
+    carPolice = car;
+  }
+
+  if (createEnemyLeft) w.Destroy(createEnemyLeft.get());
+  createEnemyLeft = nullptr;
+  if (enemyLeft) {
+    GameObject* enemy = w.Instantiate(
+        *enemyLeft,
+        Vector3{pointStartEnemyLeft.x, pointStartEnemyLeft.y + ground, pointStartEnemyLeft.z},
+        engine::Quaternion::Identity());
+    enemy->SetParent(containMainGame.get(), true);
+    createEnemyLeft = enemy;
+    if (auto* chaser = enemy->GetComponent<EnemyController>())
+      chaser->CallAniMenu(chaser->aniIdleStart, 1.0f);
+  }
+}
+
+void PageMainGame::ClickPlayGame(bool playAudio) {
+  if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+  FireTrigger(gameObject(), "TriPlay");
+  Show(rateBox, false);
+  Show(containUIMenu, false);
+}
+
+void PageMainGame::StartMainGame() {
+  Modules::statusGame = StatusGame::start;
+  SetupCharacterStart();
+}
+
+void PageMainGame::SetupCharacterStart() {
+  Modules::PlayAudioClipFree(Modules::audioSurprise, false);
+  if (HeroController* hero = Hero()) {
+    Modules::RemoveModelUseItem(&hero->gameObject(), "Skis");
+    pointHeroTarget = hero->transform().position();
+    if (hero->pointShowHero) {
+      const Vector3 show = hero->pointShowHero->transform().position();
+      hero->transform().SetPosition({show.x, Modules::pointHeroTerrain, show.z});
+    }
+    for (const auto& hidden : hero->listObjectHide)
+      if (hidden) hidden->SetActive(false);
+    timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1.0f, false);
+  }
+  runTimeAniStart = 0;
+  mesAniStart = true;
+  if (EnemyController* chaser = Enemy()) {
+    chaser->CallAniMenu(chaser->aniRun, 1.0f);
+    const Vector3 at = chaser->transform().position();
+    pointEnemyLeftTarget = {chaser->pointX, at.y, chaser->pointZNear};
+  }
+  Invoke("HideCarPolice", 5.0f);
+}
+
+void PageMainGame::SetupCharacterPlay() {
+  if (HeroController* hero = Hero()) {
+    hero->SetupShowMenu(0);
+    hero->ReStart();
+  }
+  if (EnemyController* chaser = Enemy()) chaser->ReStart(false);
+}
+
+void PageMainGame::HideCarPolice() {
+  Show(carPolice, false);
+}
+
+void PageMainGame::Update() {
+  engine::World& w = world();
+  if (w.time().timeScale() == 0) {  // a box has paused the game
+    firstSwipe = false;
+    oldSwipe.clear();
+    return;
+  }
+  if (w.input().GetKeyDown(engine::Key::Back)) {
+    if (!CheckNoMessageShow()) return;
+    if (Modules::statusGame == StatusGame::play)
+      ButtonPauseGameClick();
+    else if (Modules::statusGame == StatusGame::menu)
+      ButtonSettingClick();
+  }
+  if (mesAniStart) RunIntro();
+  ForwardKeys();
+}
+
+void PageMainGame::RunIntro() {
+  if (runTimeAniStart >= timeAniStart) {
+    FinishIntro();
+    return;
+  }
+  const float dt = world().time().deltaTime();
+  const float step = kIntroSpeed * dt;
+  if (HeroController* hero = Hero()) {
+    engine::Transform& t = hero->transform();
+    t.SetPosition(Vector3::MoveTowards(t.position(), pointHeroTarget, step));
+  }
+  if (EnemyController* chaser = Enemy()) {
+    engine::Transform& t = chaser->transform();
+    t.SetPosition(Vector3::MoveTowards(t.position(), pointEnemyLeftTarget, step));
+  }
+  runTimeAniStart += dt;
+}
+
+void PageMainGame::FinishIntro() {
+  mesAniStart = false;
+  if (HeroController* hero = Hero()) hero->transform().SetPosition(pointHeroTarget);
+  Modules::statusGame = StatusGame::play;
+  Show(containUIPlay, true);
+  if (buttonPause)
+    if (auto* status = buttonPause->GetComponent<ButtonStatus>()) {
+      if (Modules::startViewOnline)
+        status->Disable();
+      else
+        status->Enable();
+    }
+  CreateButtonItemBuys();
+  SetupCharacterPlay();
+  Invoke("CheckAvatarEnemy", 1.0f);
+  Show(panelMissions, false);
+  Show(panelChallenge, false);
+  if (Modules::gameGuide != "YES") {
+    ShowMissionsChallenge();
+    return;
+  }
+  if (Modules::startViewOnline) {
+    Modules::gameGuide = "NO";  // an online race has no tutorial; the next solo run has it
+    return;
+  }
+  Modules::SetAllowHoverbike(false);
+  Show(panelGameGuide, true);
+  if (panelGameGuide)
+    if (GameObject* guide = panelGameGuide->Find("TextGuide"))
+      if (auto* label = guide->GetComponent<engine::ui::Text>())
+        label->SetText(AllLanguages::Text(AllLanguages::playSwipeLeft));
+  Modules::distanceEnemy = 2;
+}

@@ -1,0 +1,200 @@
+// The menu's buttons (pages and boxes), the pause button, the language of the page's labels and
+// the recording buttons.
+#include "PageMainGame.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "floor/AllLanguages.h"
+#include "floor/SceneAnimation.h"
+#include "online/PageAchievement.h"
+#include "pages/ButtonStatus.h"
+#include "pages/MessagePauseGame.h"
+#include "platform/AndroidTool.h"
+#include "platform/VideoRecorder.h"
+
+using engine::GameObject;
+
+namespace {
+void ButtonSound() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+}
+
+// A box opens by being shown and told "TriOpen"; it closes itself.
+void OpenBox(const ObjectRef& box) {
+  if (!box) return;
+  box->SetActive(true);
+  FireTrigger(*box, "TriOpen");
+}
+
+// A page replaces the main page; its controller sits on the root's child "MainCamera".
+template <class Page>
+Page* OpenPage(const ObjectRef& root) {
+  if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+  if (!root) return nullptr;
+  root->SetActive(true);
+  GameObject* camera = root->Find("MainCamera");
+  Page* page = camera ? camera->GetComponent<Page>() : nullptr;
+  if (page) page->CallStart();
+  return page;
+}
+
+// Pages whose controllers do not exist yet open their root all the same.
+void OpenPageRoot(const ObjectRef& root) {
+  if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
+  if (root) root->SetActive(true);
+}
+}  // namespace
+
+void PageMainGame::ButtonRankingClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenPage<PageAchievement>(containAchievement);
+}
+
+void PageMainGame::ButtonHeroClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenPageRoot(containHeroConstruct);
+}
+
+void PageMainGame::ButtonShopClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenPageRoot(containShopItem);
+}
+
+void PageMainGame::ButtonOnlineClick() {
+  ButtonSound();
+  OpenBox(findOpponentsBox);
+}
+
+void PageMainGame::ButtonSettingClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenBox(mesSetting);
+}
+
+void PageMainGame::ButtonSkisMenuClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenBox(getSkisBox);
+}
+
+void PageMainGame::ButtonKeyMenuClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenBox(getKeysBox);
+}
+
+void PageMainGame::ButtonMissionsClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenBox(missionsBox);
+}
+
+void PageMainGame::ButtonChallengeClick() {
+  AndroidTool::Ad2Func();
+  ButtonSound();
+  OpenBox(challengeBox);
+}
+
+void PageMainGame::ButtonRateClick() {
+  ButtonSound();
+  OpenBox(rateBox);
+}
+
+void PageMainGame::ButtonShareFacebook() {
+  ButtonSound();
+  OpenBox(shareFBBox);
+}
+
+void PageMainGame::ButtonInviteFacebook() {
+  if (Modules::coinMaxInvite < 1) return;
+  ButtonSound();
+  OpenBox(inviteFBBox);
+}
+
+void PageMainGame::ButtonPauseGameClick() {
+  AndroidTool::Ad2Func();
+  if (Modules::startViewOnline) return;  // a race cannot be paused
+  ButtonSound();
+  OpenBox(mesPauseGame);
+  if (mesPauseGame)
+    if (auto* box = mesPauseGame->GetComponent<MessagePauseGame>()) box->ShowMessageBox();
+}
+
+// ---- language ----
+
+void PageMainGame::ChangeAllLanguage() {
+  const engine::ui::FontHandle fontA = AllLanguages::FontA();
+  const engine::ui::FontHandle fontB = AllLanguages::FontB();
+  struct Entry {
+    const TextRef& label;
+    const AllLanguages::Texts& text;
+    bool fontB;
+  };
+  const Entry entries[] = {
+      {textTapToPlay, AllLanguages::menuTapToPlay, false},
+      {textButMission, AllLanguages::menuMissions, false},
+      {textButChallenge, AllLanguages::menuChallenge, false},
+      {textButUpVideo, AllLanguages::menuUpVideo, false},
+      {textButTopRun, AllLanguages::menuTopRun, false},
+      {textButHero, AllLanguages::menuHero, false},
+      {textButShop, AllLanguages::menuShop, false},
+      {textButOnline, AllLanguages::menuOnline, false},
+      {textButApply, AllLanguages::menuApply, false},
+      {textButCancel, AllLanguages::menuCancel, false},
+      {textFindOpponents, AllLanguages::menuFindOpponents, false},
+      {textTitleBonusFirst, AllLanguages::playBonusTitle, false},
+      {textContentBonusFirst, AllLanguages::playBonusContent, true},
+      {textButtonBonusFirst, AllLanguages::playBonusButton, false},
+      {textNoteGetFree, AllLanguages::menuGetFree, true},
+  };
+  for (const Entry& e : entries) {
+    if (!e.label) continue;
+    e.label->SetFont(e.fontB ? fontB : fontA);
+    e.label->SetText(AllLanguages::Text(e.text));
+  }
+  if (textNeedKeys) textNeedKeys->SetFont(fontA);
+  if (panelGameGuide)
+    if (GameObject* guide = panelGameGuide->Find("TextGuide"))
+      if (auto* label = guide->GetComponent<engine::ui::Text>()) label->SetFont(fontA);
+}
+
+// ---- recording ----
+
+void PageMainGame::ButtonRecord() {
+  auto paint = [this](const engine::Color& c) {
+    if (imgRecordIcon) imgRecordIcon->SetColor(c);
+  };
+  if (statusRecord == 0) {
+    if (VideoRecorder::StartRecord()) {
+      paint(colorRecordStart);
+      statusRecord = 1;
+    }
+  } else if (statusRecord == 1) {
+    if (VideoRecorder::PauseRecord()) {
+      paint(colorRecordStop);
+      statusRecord = 2;
+    }
+  } else if (VideoRecorder::ResumeRecord()) {
+    paint(colorRecordStart);
+    statusRecord = 1;
+  }
+}
+
+void PageMainGame::ButtonStopRecord() {
+  if (!VideoRecorder::StopRecord()) return;
+  if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
+  statusRecord = 0;
+}
+
+void PageMainGame::ButtonUploadVideo(GameObject* myButton) {
+  if (!VideoRecorder::isAvailableVideo()) {
+    if (myButton)
+      if (auto* status = myButton->GetComponent<ButtonStatus>()) status->Disable();
+    return;
+  }
+  if (!VideoRecorder::ShareRecord()) return;
+  if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
+  statusRecord = 0;
+}
