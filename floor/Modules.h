@@ -1,8 +1,8 @@
 // The one global state record of the game: saved totals and unlocks, the counters of the current
 // run, power-up flags and durations, tuning constants, settings, online and mission state, the
 // sound clips and references to shared scene objects. Static fields only; every component reads
-// and writes them by name on the main thread. ResetToInitial() restores every field to the value
-// it has before anything runs (the start of the program, and every test).
+// and writes them by name on the main thread. Each field is declared once, with its initial value,
+// in ModulesFields.h; ResetToInitial() restores every field to that value.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameEnums.h"
+#include "GameSettings.h"
 #include "StatusGame.h"
 #include "engine/Engine.h"
 
@@ -41,60 +42,17 @@ using ClipRef = std::shared_ptr<const engine::AudioClip>;
 
 class Modules {
  public:
+  // Every field back to its initial value (the start of the program, and every test).
   static void ResetToInitial();
 
-  // ---- profile totals and caps ----
-  static int versionCode;
-  static int totalKey;
-  static int totalCoin;
-  static float totalScore;
-  static int totalSkis;
-  static int totalScoreBooster;
-  static int totalHeadStart;
-  static int maxHoverboard;
-  static int maxHeadstart;
-  static int maxScorebooster;
-
-  // ---- current run ----
-  static StatusGame statusGame;
-  static int coinPlayer;
-  static float scorePlayer;
-  static float totalScoreNow;
-  static int xPointPlayer;
-  static int numberXpoint;
-  static int timeSaveMe;
-  static int totalMysteryBox;
-  static float speedGame;
-  static float maxSpeedGame;
-  static float maxSpeedAni;
-  // Added to the hero's and the chaser's run-loop speed (0: none); ResetToInitial leaves it.
-  static inline float moreSpeedAni = 0;
-  static float speedAddMoreUse;
-  static float speedAddUseRocket;
-  static float speedSlowCollider;
-  static int distanceEnemy;
-  static int timeFarEnemy;
-  static bool showScorePlay;
-  static bool autoTapPlay;
-  static std::string nextPageOpenBox;
-  static bool startBonusRoad;
-  static bool runAffterDownBonus;
-  static bool runGameOverEffect;
-  static bool getPointFirst;
-  static int oldTypeMessage;
+#define MODULES_FIELD(type, name, ...) static inline type name{__VA_ARGS__};
+#include "floor/ModulesFields.h"
+#undef MODULES_FIELD
 
   // ---- power-ups ----
-  static bool useSkis, usePower, useMagnet, useRocket, useJumper, useXPoint, useCable, useBonus;
-  static bool allowUseHoverbike;
   // Allows or forbids the hoverbike (a roof or tunnel above the hero forbids it); the lock on the
   // in-run head-start button shows the rule.
   static void SetAllowHoverbike(bool valueSet);
-  static FloatPair timeUseSkis, timeUsePower, timeUseMagnet, timeUseRocket, timeUseXPoint,
-      timeUseCable;
-  static int levelUpgradePower, levelUpgradeMagnet, levelUpgradeRocket, levelUpgradeXPoint,
-      levelUpgradeCable, levelUpgradeSkis;
-  static int maxLevelItem;
-  static float timeAddPerLevel;
   // The duration range of a power-up at its upgrade level, seconds.
   static FloatPair GetTimeItemUse(TypeItems codeItem);
   // Starts the timer panel of a power-up, or starts a running one over from full.
@@ -108,130 +66,10 @@ class Modules {
   static engine::GameObject* HideModelUseItem(engine::GameObject* tran,
                                               const std::string& nameItem);
 
-  // ---- distances and times of the track contents ----
-  static float rangeReborn;
-  static float rangeRunObj;
-  static float rangeShowCoin;
-  static float rangeTakeOff;
-  static float rangeHireBack;
-  static float timeShowChest;
-
-  // ---- characters and hoverboards ----
-  static std::string codeHeroUse;
-  static std::string codeSkisUse;
-  static std::vector<std::string> listHeroUnlock;
-  static std::vector<std::string> listSkisUnlock;
-  static std::string codeHeroReward;
-  static std::string codeSkisReward;
-  // Shared with ListCharacterUse: these point at its own lists.
-  static std::vector<ObjectRef>* listHeroUse;
-  static std::vector<ObjectRef>* listSkisUse;
-  static ObjectRef mainCharacter;
-
   // ---- settings ----
-  static int indexLanguage;
-  static int volumeBackground;
-  static int volumeAction;
-  static int reducedEffect;
-  static int skyEffect;
-  static int valueSensitivity;
-  static int countryEnemy;
-  static int curvedWorld;
-  static int clickRate;
-  static int totalUseGame;
-  static int autoCheckLang;
-  static std::string gameGuide;
-  static int stepGuide;
   // Sets the main page's swipe thresholds from valueSensitivity: 50 is neutral, every 5 points
   // above it shortens a swipe by one reference pixel.
   static void UpdateValueSensitivity();
-
-  // ---- saved track checkpoint ----
-  static int indexTypeTerrain;
-  static int indexRunTerrain;
-  static float pointRunTerrain;
-  static float pointHeroTerrain;
-  static std::string listCodeTerrain;
-
-  // ---- social and online ----
-  static std::string fbName;
-  static std::string fbLinkAvatar;
-  static std::shared_ptr<const engine::Texture> fbMyAvatar;
-  static std::shared_ptr<const engine::Texture> fbEnemyAvatar;
-  static std::vector<std::string> fbNameEnemy;
-  static std::vector<std::string> fbAvatarEnemy;
-  static std::vector<float> fbHighScore;
-  static int coinBonusInvite;
-  static int coinMaxInvite;
-  static engine::Color colorListLine;
-  static std::string namePlayOnline;
-  static std::string nameRoomOnline;
-  static std::vector<std::string> listNamePlayer;
-  static bool startViewOnline;
-  static ObjectRef networkManager;
-  static int winNow, loseNow, failNow;
-  static int bonusFirst;
-  static int bonusWin, totalWin;
-
-  // ---- score server (addresses come from the settings) ----
-  static std::string linkPost, linkGet, linkGetCountry, linkGetDataMultiplayer, linkGetMissions,
-      linkGetChallenge, linkIconGame;
-  static float requestTime;
-  static float maxTime;
-
-  // ---- rewarded adverts ----
-  static std::string itemBonusViewAds;
-
-  // ---- missions and challenges ----
-  static std::vector<ListMissionsClass>* listMissions;
-  static std::vector<ListChallengeClass>* listChallenge;
-  static bool newMissions, newChallenge;
-  static std::string dataMissionsUse, dataChallengeUse, dataMissionsOld, dataChallengeOld;
-  static std::string dataMissionsNew, dataChallengeNew;
-  static int indexItemMissions, totalItemMissions, runItemMissions, indexBonusMissions,
-      totalBonusMissions, indexBonusChallenge, totalBonusChallenge;
-  static std::vector<std::string> listTextRequire, listTextColect;
-  static bool autoGetMissions, autoGetChallenge;
-
-  // ---- input ----
-  static FloatPair KTCScenes;
-
-  // ---- shared scene objects ----
-  static ObjectRef containMainGame, containHeroConstruct, containAchievement, containShopItem,
-      containHighScore, containOpenBox;
-  static ObjectRef listResources;
-  static ObjectRef poolTerrains, poolOthers;
-  static TextRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
-  static ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
-  static ObjectRef panelEffectAddPoint, containEffectAddPoint;
-  static ObjectRef containMesItems, containButtonBuy;
-  // Timer panel templates of the left (even slots) and right (odd slots) columns.
-  static ObjectRef panelShowEatItemsLeft, panelShowEatItemsRight;
-  static ObjectRef panelHighScoreNow, panelViewEnemy;
-  static ObjectRef panelGameGuide, panelMissions, panelChallenge, panelBonus;
-  static ObjectRef panelCrackGlass;
-  static ObjectRef panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose;
-  static ObjectRef panelFakeCity;
-  static ObjectRef mesSaveMeBox, mesNotEnoughKey, bonusFirstBox, resultOnlineBox,
-      parentResultOnline;
-  static ObjectRef parReborn, parSkisCollider, parSpeedFly;
-  static std::vector<engine::Sprite>* listIconItem;
-  static std::vector<engine::Sprite>* listIconBonus;
-  static engine::Sprite iconHeadStart;
-  static engine::Sprite iconScoreBooster;
-  static engine::Sprite iconAvatarNull;
-  static TextRef textDebug;
-
-  // ---- audio ----
-  static std::vector<engine::Ref<engine::AudioSource>>* audioSource;
-  static ClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox,
-      audioSwipeMove, audioSwipeUp, audioSwipeDown, audioUpSkis, audioCollider, audioSurprise,
-      audioShowMessage, audioRocket, audioCable, audioTrapoline, audioBrokenGlass, audioParReborn,
-      audioParColSkis, audioBonusText, audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar,
-      audioColliderDie;
-
-  // Coin pitch chain.
-  static float maxPitchCoin, minPitchCoin, pitchCoin, numChangePith, oldTime, oldTimePlayCoin;
 
   // ---- run lifecycle ----
   static void ResetGame();
