@@ -440,24 +440,23 @@ void BuildItemPools(engine::World& w, GameObject& poolOthers) {
 
 void ConfigureItemScene(engine::World& w, PageMainGame& page, ListResourcesGame& assets) {
   BuildItemTemplates(w);
-  const std::map<std::string, ObjectRef PageMainGame::*> fields = {
-      {"itemShoeLeft", &PageMainGame::itemShoeLeft},
-      {"itemShoeRight", &PageMainGame::itemShoeRight},
-      {"itemMagnet", &PageMainGame::itemMagnet},
-      {"itemRocket", &PageMainGame::itemRocket},
-      {"itemCable", &PageMainGame::itemCable}};
+  const std::map<std::string, ObjectRef*> fields = {{"itemShoeLeft", &Modules::itemShoeLeft},
+                                                    {"itemShoeRight", &Modules::itemShoeRight},
+                                                    {"itemMagnet", &Modules::itemMagnet},
+                                                    {"itemRocket", &Modules::itemRocket},
+                                                    {"itemCable", &Modules::itemCable}};
   for (const json& p : Doc().value("powerUps", json::array()))
     if (auto it = fields.find(p.value("field", "")); it != fields.end())
-      page.*(it->second) = w.FindTemplate(p.value("template", ""));
+      *it->second = w.FindTemplate(p.value("template", ""));
 
   GameObject& camera = page.gameObject();
-  page.parSpeedFly = ScreenEffect(w, camera, "parSpeedFly");
-  page.parReborn = ScreenEffect(w, camera, "parReborn");
-  page.parSkisCollider = ScreenEffect(w, camera, "parSkisCollider");
+  Modules::parSpeedFly = ScreenEffect(w, camera, "parSpeedFly");
+  Modules::parReborn = ScreenEffect(w, camera, "parReborn");
+  Modules::parSkisCollider = ScreenEffect(w, camera, "parSkisCollider");
 
   Modules::panelShowEatItemsLeft = PanelTemplate(w, "PanelShowEatItemsLeft");
   Modules::panelShowEatItemsRight = PanelTemplate(w, "PanelShowEatItemsRight");
-  if (GameObject* container = page.containMesItems.get()) {
+  if (GameObject* container = Modules::containMesItems.get()) {
     // Centred at the foot of the screen, so the columns at x -490 and 250 (in panel units) fall
     // to the left and right of the screen's middle, under the item buttons.
     const json spec = Doc().value("panel", json::object());

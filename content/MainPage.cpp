@@ -182,18 +182,18 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   events->onHeld.Add(*page, "InputButtonStay");
   events->onUp.Add(*page, "InputButtonUp");
 
-  page->textScorePlay = ui::Label(play, "TextScorePlay", Corner({1, 1}, {240, 46}, {-16, -14}),
-                                  "0000000", 38, palette::kText, TextAnchor::MiddleRight);
+  Modules::textScorePlay = ui::Label(play, "TextScorePlay", Corner({1, 1}, {240, 46}, {-16, -14}),
+                                     "0000000", 38, palette::kText, TextAnchor::MiddleRight);
   ui::Image(play, "IconCoin", Corner({1, 1}, {26, 26}, {-16, -68}), palette::kGold);
-  page->textCoinPlay = ui::Label(play, "TextCoinPlay", Corner({1, 1}, {160, 34}, {-50, -64}), "0",
-                                 28, palette::kGold, TextAnchor::MiddleRight);
+  Modules::textCoinPlay = ui::Label(play, "TextCoinPlay", Corner({1, 1}, {160, 34}, {-50, -64}),
+                                    "0", 28, palette::kGold, TextAnchor::MiddleRight);
   engine::ui::Button* pause =
       ui::TextButton(play, "ButtonPause", Corner({0, 1}, {58, 58}, {14, -14}), kButtonDark, "II",
                      26, page, "ButtonPauseGameClick");
   pause->gameObject().AddComponent<ButtonStatus>();
   page->buttonPause = &pause->gameObject();
-  page->textXPointPlay = ui::Label(play, "TextXPointPlay", Corner({0, 1}, {80, 40}, {84, -22}),
-                                   "x1", 30, palette::kGold, TextAnchor::MiddleLeft);
+  Modules::textXPointPlay = ui::Label(play, "TextXPointPlay", Corner({0, 1}, {80, 40}, {84, -22}),
+                                      "x1", 30, palette::kGold, TextAnchor::MiddleLeft);
 
   // The target: the rival to beat (or the best score) and the score still missing.
   GameObject* target =
@@ -202,23 +202,24 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   ui::Image(target, "Avatar", Corner({0, 0.5f}, {50, 50}, {6, 0}), Color::White());
   ui::Label(target, "TextHighScore", Corner({0, 1}, {136, 26}, {62, -4}), "", 16, palette::kText,
             TextAnchor::MiddleLeft);
-  page->textHighScore = ui::Label(target, "TextScoreNeed", Corner({0, 0}, {136, 30}, {62, 4}), "",
-                                  22, palette::kGold, TextAnchor::MiddleLeft);
-  page->panelHighScoreNow = target;
+  Modules::textHighScore = ui::Label(target, "TextScoreNeed", Corner({0, 0}, {136, 30}, {62, 4}),
+                                     "", 22, palette::kGold, TextAnchor::MiddleLeft);
+  Modules::panelHighScoreNow = target;
   target->SetActive(false);
   GameObject* viewEnemy =
       &ui::Image(play, "PanelViewEnemy", Corner({0.5f, 1}, {200, 120}, {0, -84}), palette::kPanel)
            ->gameObject();
-  page->panelViewEnemy = viewEnemy;
+  Modules::panelViewEnemy = viewEnemy;
   viewEnemy->SetActive(false);
 
-  page->containMesItems = ui::Panel(play, "ContainMesItems", Corner({0, 0}, {200, 240}, {12, 130}));
-  page->containButtonBuy =
+  Modules::containMesItems =
+      ui::Panel(play, "ContainMesItems", Corner({0, 0}, {200, 240}, {12, 130}));
+  Modules::containButtonBuy =
       ui::Panel(play, "ContainButtonBuy", Corner({1, 0}, {120, 240}, {-12, 130}));
-  page->containButtonBuy->GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 0});
-  page->containButtonBuy->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(
+  Modules::containButtonBuy->GetComponent<engine::ui::RectTransform>()->SetPivot({0.5f, 0});
+  Modules::containButtonBuy->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition(
       {-72, 130});
-  page->containEffectAddPoint = ui::Panel(play, "ContainEffectAddPoint", Place::Fill());
+  Modules::containEffectAddPoint = ui::Panel(play, "ContainEffectAddPoint", Place::Fill());
 
   GameObject* guide = ui::Panel(play, "PanelGameGuide", Place::At({0.5f, 0.62f}, {440, 220}));
   ui::Label(guide, "TextGuide", Place::At({0.5f, 1}, {440, 60}, {0, -30}), "Swipe left", 38,
@@ -231,33 +232,33 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   auto* icon = ui::Image(guide, "IconItemBuy", Place::At({0.5f, 0.1f}, {64, 64}), palette::kGold);
   icon->SetRaycastTarget(false);
   icon->SetEnabled(false);
-  page->panelGameGuide = guide;
+  Modules::panelGameGuide = guide;
   guide->SetActive(false);
 
-  for (auto [name, field] : {std::pair{"PanelMissions", &PageMainGame::panelMissions},
-                             std::pair{"PanelChallenge", &PageMainGame::panelChallenge}}) {
+  for (auto [name, field] : {std::pair{"PanelMissions", &Modules::panelMissions},
+                             std::pair{"PanelChallenge", &Modules::panelChallenge}}) {
     GameObject* strip =
         &ui::Image(play, name, {{0, 1}, {1, 1}, {-40, 40}, {0, -156}, {0.5f, 1}}, palette::kPanel)
              ->gameObject();
     strip->SetActive(false);
-    page->*field = strip;
+    *field = strip;
   }
-  page->panelBonus =
+  Modules::panelBonus =
       &ui::Image(play, "PanelBonus", Place::At({0.5f, 0.5f}, {300, 200}), palette::kPanel)
            ->gameObject();
-  page->panelBonus->SetActive(false);
+  Modules::panelBonus->SetActive(false);
 
   // Screen-wide effects, in front of the run screen.
   auto* crack = ui::Image(canvas, "PanelCrackGlass", Place::Fill(), Color(1, 1, 1, 0.28f));
   crack->SetRaycastTarget(false);
-  page->panelCrackGlass = &crack->gameObject();
-  page->panelCrackGlass->SetActive(false);
+  Modules::panelCrackGlass = &crack->gameObject();
+  Modules::panelCrackGlass->SetActive(false);
 
   auto* cover = ui::Image(canvas, "PanelBGEffectBonus", Place::Fill(), palette::kNight);
   cover->SetRaycastTarget(false);
   AddAnimator(cover->gameObject(), "BGEffectBonus");
-  page->panelBGEffectBonus = &cover->gameObject();
-  page->panelBGEffectBonus->SetActive(false);
+  Modules::panelBGEffectBonus = &cover->gameObject();
+  Modules::panelBGEffectBonus->SetActive(false);
 
   GameObject* banner =
       ui::Panel(canvas, "PanelTextEffectBonus", Place::At({0.5f, 0.62f}, {440, 160}));
@@ -270,14 +271,14 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
     line->SetRaycastTarget(false);
     line->gameObject().AddComponent<Gradient>();
   }
-  page->panelTextEffectBonus = banner;
+  Modules::panelTextEffectBonus = banner;
   banner->SetActive(false);
 
   GameObject* winLose = ui::Panel(canvas, "PanelTextEffectWinLose", Place::Fill());
-  page->panelTextEffectWinLose = winLose;
+  Modules::panelTextEffectWinLose = winLose;
   winLose->SetActive(false);
   GameObject* resultOnline = ui::Panel(canvas, "ParentResultOnline", Place::Fill());
-  page->parentResultOnline = resultOnline;
+  Modules::parentResultOnline = resultOnline;
   resultOnline->SetActive(false);
 
   play->SetActive(false);
@@ -285,9 +286,9 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
 
 void BuildBoxes(GameObject* canvas, PageMainGame* page) {
   const RunBoxes run = BuildRunBoxes(*canvas);
-  page->mesSaveMeBox = run.saveMe;
-  page->mesNotEnoughKey = run.notEnoughKey;
-  page->bonusFirstBox = run.bonusFirst;
+  Modules::mesSaveMeBox = run.saveMe;
+  Modules::mesNotEnoughKey = run.notEnoughKey;
+  Modules::bonusFirstBox = run.bonusFirst;
   if (GameObject* need = run.notEnoughKey->FindDeep("TextKeyNeed"))
     page->textNeedKeys = need->GetComponent<engine::ui::Text>();
   engine::ui::Text* owned = ui::Label(run.notEnoughKey->Find("Panel"), "TextTotalKeySave",
@@ -303,27 +304,26 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
     page->textButtonBonusFirst = t->Find("Text")->GetComponent<engine::ui::Text>();
 
   struct Later {
-    ObjectRef PageMainGame::*field;
+    ObjectRef* field;
     const char* name;
     std::string title;
   };
   const Later later[] = {
-      {&PageMainGame::mesSetting, "MesSetting", ui::Tr(AllLanguages::menuSetting)},
-      {&PageMainGame::getSkisBox, "GetSkisBox", ui::Tr(AllLanguages::menuGetHoverboard)},
-      {&PageMainGame::getKeysBox, "GetKeysBox", ui::Tr(AllLanguages::menuGetKeys)},
-      {&PageMainGame::missionsBox, "MissionsBox", ui::Tr(AllLanguages::menuTitleMissions)},
-      {&PageMainGame::challengeBox, "ChallengeBox", ui::Tr(AllLanguages::menuTitleChallenge)},
-      {&PageMainGame::listLanguageBox, "ListLanguageBox", ui::Tr(AllLanguages::menuLanguage)},
-      {&PageMainGame::rateBox, "RateBox", ui::Tr(AllLanguages::menuRate)},
-      {&PageMainGame::shareFBBox, "ShareFBBox", ui::Tr(AllLanguages::menuShare)},
-      {&PageMainGame::inviteFBBox, "InviteFBBox", ui::Tr(AllLanguages::menuInvite)},
-      {&PageMainGame::networkBox, "NetworkBox", ui::Tr(AllLanguages::menuOnline)},
-      {&PageMainGame::roomBox, "RoomBox", ui::Tr(AllLanguages::menuOnline)},
-      {&PageMainGame::findOpponentsBox, "FindOpponentsBox",
-       ui::Tr(AllLanguages::menuFindOpponents)},
-      {&PageMainGame::resultOnlineBox, "ResultOnlineBox", ui::Tr(AllLanguages::menuOnline)},
+      {&page->mesSetting, "MesSetting", ui::Tr(AllLanguages::menuSetting)},
+      {&page->getSkisBox, "GetSkisBox", ui::Tr(AllLanguages::menuGetHoverboard)},
+      {&page->getKeysBox, "GetKeysBox", ui::Tr(AllLanguages::menuGetKeys)},
+      {&page->missionsBox, "MissionsBox", ui::Tr(AllLanguages::menuTitleMissions)},
+      {&page->challengeBox, "ChallengeBox", ui::Tr(AllLanguages::menuTitleChallenge)},
+      {&page->listLanguageBox, "ListLanguageBox", ui::Tr(AllLanguages::menuLanguage)},
+      {&page->rateBox, "RateBox", ui::Tr(AllLanguages::menuRate)},
+      {&page->shareFBBox, "ShareFBBox", ui::Tr(AllLanguages::menuShare)},
+      {&page->inviteFBBox, "InviteFBBox", ui::Tr(AllLanguages::menuInvite)},
+      {&page->networkBox, "NetworkBox", ui::Tr(AllLanguages::menuOnline)},
+      {&page->roomBox, "RoomBox", ui::Tr(AllLanguages::menuOnline)},
+      {&page->findOpponentsBox, "FindOpponentsBox", ui::Tr(AllLanguages::menuFindOpponents)},
+      {&Modules::resultOnlineBox, "ResultOnlineBox", ui::Tr(AllLanguages::menuOnline)},
   };
-  for (const Later& box : later) page->*box.field = SimpleBox(*canvas, box.name, box.title);
+  for (const Later& box : later) *box.field = SimpleBox(*canvas, box.name, box.title);
   const PauseBoxes pause = BuildPauseBoxes(*canvas);
   page->mesPauseGame = pause.pause;
   page->mesCountTime = pause.countTime;
@@ -336,17 +336,17 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
 void BuildMainPage(engine::World& w, GameObject& mainRoot, GameObject& camera) {
   auto* page = camera.GetComponent<PageMainGame>();
   if (!page) page = camera.AddComponent<PageMainGame>();
-  page->containMainGame = &mainRoot;
-  page->containHeroConstruct = w.Find("ContainHeroConstruct");
-  page->containAchievement = w.Find("ContainAchievement");
-  page->containShopItem = w.Find("ContainShopItem");
-  page->containHighScore = w.Find("ContainHighScore");
-  page->containOpenBox = w.Find("ContainOpenBox");
-  page->panelFakeCity = w.Find("PanelFakeCity");
+  Modules::containMainGame = &mainRoot;
+  Modules::containHeroConstruct = w.Find("ContainHeroConstruct");
+  Modules::containAchievement = w.Find("ContainAchievement");
+  Modules::containShopItem = w.Find("ContainShopItem");
+  Modules::containHighScore = w.Find("ContainHighScore");
+  Modules::containOpenBox = w.Find("ContainOpenBox");
+  Modules::panelFakeCity = w.Find("PanelFakeCity");
   page->parentCam = camera.parent();
 
   page->panelShowBuyItems = ItemButtonTemplate(w);
-  page->panelEffectAddPoint = AddPointTemplate(w);
+  Modules::panelEffectAddPoint = AddPointTemplate(w);
 
   GameObject* canvas = ui::Canvas(w, "CanvasMainGame", 0, &mainRoot);
   BuildRunScreen(canvas, page);

@@ -46,49 +46,7 @@ void PageMainGame::Awake() {
   originSwipeDistX = minSwipeDistX;
   originSwipeDistY = minSwipeDistY;
   Modules::UpdateValueSensitivity();
-  RegisterSharedObjects();
   ChangeAllLanguage();
-}
-
-void PageMainGame::RegisterSharedObjects() {
-  Modules::containMainGame = containMainGame;
-  Modules::containHeroConstruct = containHeroConstruct;
-  Modules::containAchievement = containAchievement;
-  Modules::containShopItem = containShopItem;
-  Modules::containHighScore = containHighScore;
-  Modules::containOpenBox = containOpenBox;
-  Modules::textCoinPlay = textCoinPlay;
-  Modules::textScorePlay = textScorePlay;
-  Modules::textXPointPlay = textXPointPlay;
-  Modules::textHighScore = textHighScore;
-  Modules::containMesItems = containMesItems;
-  Modules::containButtonBuy = containButtonBuy;
-  Modules::containEffectAddPoint = containEffectAddPoint;
-  Modules::panelEffectAddPoint = panelEffectAddPoint;
-  Modules::panelHighScoreNow = panelHighScoreNow;
-  Modules::panelViewEnemy = panelViewEnemy;
-  Modules::panelGameGuide = panelGameGuide;
-  Modules::panelMissions = panelMissions;
-  Modules::panelChallenge = panelChallenge;
-  Modules::panelBonus = panelBonus;
-  Modules::panelCrackGlass = panelCrackGlass;
-  Modules::panelFakeCity = panelFakeCity;
-  Modules::panelBGEffectBonus = panelBGEffectBonus;
-  Modules::panelTextEffectBonus = panelTextEffectBonus;
-  Modules::panelTextEffectWinLose = panelTextEffectWinLose;
-  Modules::parentResultOnline = parentResultOnline;
-  Modules::itemShoeLeft = itemShoeLeft;
-  Modules::itemShoeRight = itemShoeRight;
-  Modules::itemMagnet = itemMagnet;
-  Modules::itemRocket = itemRocket;
-  Modules::itemCable = itemCable;
-  Modules::parSpeedFly = parSpeedFly;
-  Modules::parReborn = parReborn;
-  Modules::parSkisCollider = parSkisCollider;
-  Modules::mesSaveMeBox = mesSaveMeBox;
-  Modules::mesNotEnoughKey = mesNotEnoughKey;
-  Modules::bonusFirstBox = bonusFirstBox;
-  Modules::resultOnlineBox = resultOnlineBox;
 }
 
 void PageMainGame::Start() {
@@ -100,7 +58,7 @@ void PageMainGame::Start() {
 }
 
 void PageMainGame::ResetGame() {
-  Show(parSpeedFly, false);
+  Show(Modules::parSpeedFly, false);
   Modules::SetStatusButShareVideo(butShareVideo.get());
   ButtonStopRecord();
 
@@ -156,7 +114,7 @@ void PageMainGame::CreateCharacters() {
     for (const ObjectRef& hero : *Modules::listHeroUse) {
       auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
       if (!controller || controller->idHero != Modules::codeHeroUse) continue;
-      GameObject* copy = w.Instantiate(*hero, containMainGame.get());
+      GameObject* copy = w.Instantiate(*hero, Modules::containMainGame.get());
       copy->transform().SetPosition({0, ground + 0.3f, 0});
       Modules::mainCharacter = copy;
       auto* made = copy->GetComponent<HeroController>();
@@ -173,7 +131,7 @@ void PageMainGame::CreateCharacters() {
         track && !track->listShowTerrain.empty())
       block = track->listShowTerrain.front().get();
     // Under the block it stands on, the parked car leaves with the track once the run starts.
-    GameObject* car = w.Instantiate(*policeCar, block ? block : containMainGame.get());
+    GameObject* car = w.Instantiate(*policeCar, block ? block : Modules::containMainGame.get());
     car->transform().SetPosition({pointPoliceCar.x, pointPoliceCar.y + ground, pointPoliceCar.z});
     carPolice = car;
   }
@@ -185,7 +143,7 @@ void PageMainGame::CreateCharacters() {
         *enemyLeft,
         Vector3{pointStartEnemyLeft.x, pointStartEnemyLeft.y + ground, pointStartEnemyLeft.z},
         engine::Quaternion::Identity());
-    enemy->SetParent(containMainGame.get(), true);
+    enemy->SetParent(Modules::containMainGame.get(), true);
     createEnemyLeft = enemy;
     if (auto* chaser = enemy->GetComponent<EnemyController>())
       chaser->CallAniMenu(chaser->aniIdleStart, 1.0f);
@@ -291,8 +249,8 @@ void PageMainGame::FinishIntro() {
   CreateButtonItemBuys();
   SetupCharacterPlay();
   Invoke("CheckAvatarEnemy", 1.0f);
-  Show(panelMissions, false);
-  Show(panelChallenge, false);
+  Show(Modules::panelMissions, false);
+  Show(Modules::panelChallenge, false);
   if (Modules::gameGuide != "YES") {
     ShowMissionsChallenge();
     return;
@@ -302,9 +260,9 @@ void PageMainGame::FinishIntro() {
     return;
   }
   Modules::SetAllowHoverbike(false);
-  Show(panelGameGuide, true);
-  if (panelGameGuide)
-    if (GameObject* guide = panelGameGuide->Find("TextGuide"))
+  Show(Modules::panelGameGuide, true);
+  if (Modules::panelGameGuide)
+    if (GameObject* guide = Modules::panelGameGuide->Find("TextGuide"))
       if (auto* label = guide->GetComponent<engine::ui::Text>())
         label->SetText(AllLanguages::Text(AllLanguages::playSwipeLeft));
   Modules::distanceEnemy = 2;

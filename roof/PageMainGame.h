@@ -62,22 +62,13 @@ class PageMainGame : public engine::Script<PageMainGame> {
     r.Add("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
   }
 
-  // ---- references set in the scene ----
-  ObjectRef containMainGame, containHeroConstruct, containAchievement, containShopItem,
-      containHighScore, containOpenBox;
+  // ---- references set in the scene (those other components share are fields of Modules) ----
   ObjectRef containUIMenu, containUIPlay;
   TextRef textTotalSkis, textTotalKeys;
-  TextRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
-  ObjectRef containMesItems, containButtonBuy, containEffectAddPoint, panelEffectAddPoint;
   ObjectRef panelShowBuyItems;  // template of one in-run item button
-  ObjectRef panelHighScoreNow, panelViewEnemy, panelGameGuide, panelMissions, panelChallenge,
-      panelBonus, panelCrackGlass, panelFakeCity, panelBGEffectBonus, panelTextEffectBonus,
-      panelTextEffectWinLose, parentResultOnline;
-  ObjectRef itemShoeLeft, itemShoeRight, itemMagnet, itemRocket, itemCable;
-  ObjectRef parSpeedFly, parReborn, parSkisCollider;
-  ObjectRef mesSaveMeBox, mesPauseGame, mesCountTime, mesNotEnoughKey, mesSetting, getSkisBox,
-      getKeysBox, missionsBox, challengeBox, listLanguageBox, rateBox, shareFBBox, inviteFBBox,
-      networkBox, roomBox, bonusFirstBox, findOpponentsBox, resultOnlineBox;
+  ObjectRef mesPauseGame, mesCountTime, mesSetting, getSkisBox, getKeysBox, missionsBox,
+      challengeBox, listLanguageBox, rateBox, shareFBBox, inviteFBBox, networkBox, roomBox,
+      findOpponentsBox;
   ObjectRef enemyLeft;  // chaser template
   engine::Vector3 pointStartEnemyLeft{}, pointStartEnemyRight{};
   ObjectRef policeCar;  // template of the parked police car
@@ -186,7 +177,6 @@ class PageMainGame : public engine::Script<PageMainGame> {
   EnemyController* Enemy() const;
 
  private:
-  void RegisterSharedObjects();
   void RunIntro();
   void FinishIntro();
   void ForwardKeys();

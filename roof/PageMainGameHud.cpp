@@ -100,12 +100,12 @@ void PageMainGame::CheckAvatarEnemy() {
 void PageMainGame::UpdateAvatarEnemy() {
   // During a race the opponent's panel shows instead; the target below is set up all the same.
   if (Modules::startViewOnline)
-    Show(panelViewEnemy, true);
+    Show(Modules::panelViewEnemy, true);
   else
-    Show(panelHighScoreNow, true);
+    Show(Modules::panelHighScoreNow, true);
   Modules::totalScoreNow = Modules::totalScore;
-  engine::ui::Image* avatar = ChildImage(panelHighScoreNow, "Avatar");
-  engine::ui::Text* name = ChildText(panelHighScoreNow, "TextHighScore");
+  engine::ui::Image* avatar = ChildImage(Modules::panelHighScoreNow, "Avatar");
+  engine::ui::Text* name = ChildText(Modules::panelHighScoreNow, "TextHighScore");
   if (!Modules::fbHighScore.empty()) {
     if (!Modules::fbAvatarEnemy.empty()) StartRoutine(LoadImage(Modules::fbAvatarEnemy.back()));
     if (name && !Modules::fbNameEnemy.empty()) name->SetText(Upper(Modules::fbNameEnemy.back()));
@@ -126,7 +126,7 @@ engine::Routine PageMainGame::LoadImage(std::string url) {
       engine::web::WebClient::Of(world()).GetPicture(url);
   while (!request->IsDone() && !request->hasError()) co_await engine::WaitSeconds(0.1f);
   if (std::optional<engine::Sprite> sprite = AvatarSprite(*request, url))
-    if (engine::ui::Image* avatar = ChildImage(panelHighScoreNow, "Avatar"))
+    if (engine::ui::Image* avatar = ChildImage(Modules::panelHighScoreNow, "Avatar"))
       avatar->SetSprite(*sprite);
   request->Cancel();  // lets go of the connection in every case
 }
@@ -134,15 +134,15 @@ engine::Routine PageMainGame::LoadImage(std::string url) {
 // ---- mission and challenge strips ----
 
 void PageMainGame::ShowMissionsChallenge() {
-  if (!Modules::dataMissionsUse.empty()) Show(panelMissions, true);
+  if (!Modules::dataMissionsUse.empty()) Show(Modules::panelMissions, true);
   if (!Modules::dataChallengeUse.empty()) {
-    Show(panelChallenge, true);
+    Show(Modules::panelChallenge, true);
     Invoke("AudoHideChallenge", 2.0f);
   }
 }
 
 void PageMainGame::AudoHideChallenge() {
-  Show(panelChallenge, false);
+  Show(Modules::panelChallenge, false);
 }
 
 // ---- menu counters ----
@@ -185,10 +185,11 @@ void PageMainGame::UpdateNeedKeys(int total) {
 // ---- rate prompt ----
 
 bool PageMainGame::CheckNoMessageShow() const {
-  for (const ObjectRef* box :
-       {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox,
-        &missionsBox, &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox,
-        &inviteFBBox, &networkBox, &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox})
+  for (const ObjectRef* box : std::initializer_list<const ObjectRef*>{
+           &mesSetting, &mesPauseGame, &Modules::mesSaveMeBox, &Modules::mesNotEnoughKey,
+           &getSkisBox, &getKeysBox, &missionsBox, &challengeBox, &listLanguageBox, &mesCountTime,
+           &rateBox, &shareFBBox, &inviteFBBox, &networkBox, &roomBox, &findOpponentsBox,
+           &Modules::bonusFirstBox, &Modules::resultOnlineBox})
     if (Shown(*box)) return false;
   return true;
 }

@@ -47,19 +47,19 @@ void OpenPageRoot(const ObjectRef& root) {
 void PageMainGame::ButtonRankingClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenPage<PageAchievement>(containAchievement);
+  OpenPage<PageAchievement>(Modules::containAchievement);
 }
 
 void PageMainGame::ButtonHeroClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenPageRoot(containHeroConstruct);
+  OpenPageRoot(Modules::containHeroConstruct);
 }
 
 void PageMainGame::ButtonShopClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenPageRoot(containShopItem);
+  OpenPageRoot(Modules::containShopItem);
 }
 
 void PageMainGame::ButtonOnlineClick() {
@@ -155,8 +155,8 @@ void PageMainGame::ChangeAllLanguage() {
     e.label->SetText(AllLanguages::Text(e.text));
   }
   if (textNeedKeys) textNeedKeys->SetFont(fontA);
-  if (panelGameGuide)
-    if (GameObject* guide = panelGameGuide->Find("TextGuide"))
+  if (Modules::panelGameGuide)
+    if (GameObject* guide = Modules::panelGameGuide->Find("TextGuide"))
       if (auto* label = guide->GetComponent<engine::ui::Text>()) label->SetFont(fontA);
 }
 

@@ -20,7 +20,7 @@ class MainPageInput : public HeroWorld {
     CameraController* camera = MakeCamera();
     GameObject* main = Modules::containMainGame.get();
     page = camera->gameObject().AddComponent<PageMainGame>();
-    page->containMainGame = main;
+    Modules::containMainGame = main;
     Modules::containMainGame = main;
     GameObject* canvas = content::ui::Canvas(world(), "Canvas", 0, main);
     auto* area = content::ui::Image(canvas, "TouchArea", content::ui::Place::Fill(),

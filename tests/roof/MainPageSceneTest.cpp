@@ -458,21 +458,21 @@ TEST_F(MainPageScene, MenuButtonsOpenTheirPagesAndBoxes) {
   LoadGame();
   struct Case {
     const char* button;
-    const ObjectRef PageMainGame::*opens;
+    const ObjectRef* opens;
     bool page;  // a page replaces the main page; a box opens over it
   } cases[] = {
-      {"ButtonRanking", &PageMainGame::containAchievement, true},
-      {"ButtonHero", &PageMainGame::containHeroConstruct, true},
-      {"ButtonShop", &PageMainGame::containShopItem, true},
-      {"ButtonOnline", &PageMainGame::findOpponentsBox, false},
-      {"ButtonSetting", &PageMainGame::mesSetting, false},
-      {"ButtonSkisMenu", &PageMainGame::getSkisBox, false},
-      {"ButtonKeyMenu", &PageMainGame::getKeysBox, false},
-      {"ButtonMissions", &PageMainGame::missionsBox, false},
-      {"ButtonChallenge", &PageMainGame::challengeBox, false},
-      {"ButtonRate", &PageMainGame::rateBox, false},
-      {"ButtonShareFacebook", &PageMainGame::shareFBBox, false},
-      {"ButtonInviteFacebook", &PageMainGame::inviteFBBox, false},
+      {"ButtonRanking", &Modules::containAchievement, true},
+      {"ButtonHero", &Modules::containHeroConstruct, true},
+      {"ButtonShop", &Modules::containShopItem, true},
+      {"ButtonOnline", &page->findOpponentsBox, false},
+      {"ButtonSetting", &page->mesSetting, false},
+      {"ButtonSkisMenu", &page->getSkisBox, false},
+      {"ButtonKeyMenu", &page->getKeysBox, false},
+      {"ButtonMissions", &page->missionsBox, false},
+      {"ButtonChallenge", &page->challengeBox, false},
+      {"ButtonRate", &page->rateBox, false},
+      {"ButtonShareFacebook", &page->shareFBBox, false},
+      {"ButtonInviteFacebook", &page->inviteFBBox, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
@@ -480,7 +480,7 @@ TEST_F(MainPageScene, MenuButtonsOpenTheirPagesAndBoxes) {
     ASSERT_NE(button, nullptr);
     button->GetComponent<engine::ui::Button>()->Click();
     StepFrames(1);
-    GameObject* opened = (page->*c.opens).get();
+    GameObject* opened = c.opens->get();
     EXPECT_TRUE(opened->activeSelf());
     EXPECT_EQ(Modules::containMainGame->activeSelf(), !c.page);
     if (!c.page) {
