@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/image/Sprite.h"
 #include "engine/web/WebClient.h"
 
@@ -19,3 +20,7 @@ inline std::optional<engine::Sprite> AvatarSprite(const engine::web::WebRequest&
   const int h = std::min(texture->height(), 128);
   return engine::Sprite::Create(texture, {0, 0, w, h}, {0, 0});
 }
+
+// Downloads a rival's picture and shows it on the "Avatar" image of the target-score panel
+// (Modules::panelHighScoreNow); a failed download leaves the panel's picture as it was.
+engine::Routine LoadTargetAvatar(engine::World& world, std::string url);

@@ -122,13 +122,7 @@ void PageMainGame::UpdateAvatarEnemy() {
 }
 
 engine::Routine PageMainGame::LoadImage(std::string url) {
-  std::shared_ptr<engine::web::WebRequest> request =
-      engine::web::WebClient::Of(world()).GetPicture(url);
-  while (!request->IsDone() && !request->hasError()) co_await engine::WaitSeconds(0.1f);
-  if (std::optional<engine::Sprite> sprite = AvatarSprite(*request, url))
-    if (engine::ui::Image* avatar = ChildImage(Modules::panelHighScoreNow, "Avatar"))
-      avatar->SetSprite(*sprite);
-  request->Cancel();  // lets go of the connection in every case
+  return LoadTargetAvatar(world(), std::move(url));
 }
 
 // ---- mission and challenge strips ----

@@ -441,11 +441,5 @@ engine::Routine TerrainController::LoadImage(std::string url) {
   const double now = world().time().time();
   if (now - oldTimeLoad < 0.2) co_return;
   oldTimeLoad = now;
-  std::shared_ptr<engine::web::WebRequest> request =
-      engine::web::WebClient::Of(world()).GetPicture(url);
-  while (!request->IsDone() && !request->hasError()) co_await engine::WaitSeconds(0.1f);
-  if (std::optional<engine::Sprite> sprite = AvatarSprite(*request, url))
-    if (engine::ui::Image* avatar = ImageOf(Modules::panelHighScoreNow.get(), "Avatar"))
-      avatar->SetSprite(*sprite);
-  request->Cancel();  // lets go of the connection in every case
+  co_await LoadTargetAvatar(world(), std::move(url));
 }
