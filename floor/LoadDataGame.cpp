@@ -13,7 +13,8 @@ void LoadDataGame::Awake() {
     Modules::SaveNewDateTime("GetSkis");
     Modules::SaveNewDateTime("GetKey");
   }
-  Modules::totalUseGame = std::min(Modules::totalUseGame + 1, 1000);
+  // Counts launches up to 1000; a damaged count starts again from the bottom of that range.
+  Modules::totalUseGame = std::clamp(Modules::totalUseGame, 0, 999) + 1;
   store.SetInt("SaveTotalUseGame", Modules::totalUseGame);
   store.Save();
 

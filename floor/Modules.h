@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,8 @@ class Modules {
   // ---- profile (saved entries) ----
   static void LoadDataSave();
   static int IntParseFast(const std::string& value);
+  // A saved whole number (digits, an optional minus, inside the int range), or none.
+  static std::optional<int> ParseCount(const std::string& value);
   static void SaveScore();
   static void SaveCoin();
   static void SaveKey();

@@ -1,9 +1,12 @@
 // The saved profile: reading every entry at start-up and the one-field save operations.
+#include <climits>
 #include <ctime>
+#include <optional>
 
 #include "AllLanguages.h"
 #include "Modules.h"
 #include "SaveLoadData.h"
+#include "engine/Log.h"
 #include "floor/RoofLinks.h"
 
 namespace {
@@ -23,6 +26,24 @@ std::string Decimal(int v) {
   return std::to_string(v);
 }
 
+// A saved whole number inside [low, high]. An entry that is no number reads as `absent`, the
+// entry's default, and one out of range is brought into it; either is said once in the log, so a
+// damaged profile is noticed instead of silently giving billions of coins.
+int LoadNumber(const std::string& key, const std::string& absent, int low, int high) {
+  const std::string text = Load(key, absent);
+  std::optional<int> value = Modules::ParseCount(text);
+  if (!value) {
+    engine::Log::Warning("profile: entry " + key + " is not a whole number; it reads as " + absent);
+    value = Modules::ParseCount(absent);
+  }
+  const int v = value.value_or(0);
+  const int kept = std::clamp(v, low, high);
+  if (kept != v)
+    engine::Log::Warning("profile: entry " + key + " is out of range; it reads as " +
+                         Decimal(kept));
+  return kept;
+}
+
 // Splits "a;b;c" into exactly three integers; missing pieces read as 0.
 void SplitTriple(const std::string& text, int& a, int& b, int& c) {
   std::vector<std::string> p = Modules::SplitList(text);
@@ -37,16 +58,30 @@ std::string RemoveSpaces(std::string s) {
 }
 }  // namespace
 
-int Modules::IntParseFast(const std::string& value) {
-  // Wrapping arithmetic, no sign and no checks, as the saved numbers were always written by us.
-  uint32_t result = 0;
-  for (unsigned char u : value) result = result * 10u + static_cast<uint32_t>(u - 48);
+std::optional<int> Modules::ParseCount(const std::string& value) {
+  // Decimal digits with an optional minus, as the save operations write them; anything else
+  // (a damaged or edited entry) is no number rather than a wrapped one.
+  size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
+  if (i == value.size()) return std::nullopt;
+  long long result = 0;
+  for (; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    result = result * 10 + (c - '0');
+    if (result > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+  }
+  if (value[0] == '-') result = -result;
+  if (result < INT_MIN || result > INT_MAX) return std::nullopt;
   return static_cast<int>(result);
 }
 
+int Modules::IntParseFast(const std::string& value) {
+  return ParseCount(value).value_or(0);
+}
+
 std::string Modules::FormatCount(int total) {
-  // Totals pass through a 32-bit float first, as they always have in saved profiles.
-  return Decimal(engine::Mathf::RoundToInt(static_cast<double>(static_cast<float>(total))));
+  // Whole numbers as they are: a pass through a 32-bit float would round totals above 2^24.
+  return Decimal(total);
 }
 
 std::string Modules::FormatThousandths(float value) {
@@ -155,20 +190,20 @@ void Modules::LoadDataSave() {
   SaveLoadData::khoaBiMat = id.substr(0, 5);
 
   totalScore = static_cast<float>(
-      IntParseFast(Load("SaveScore", Decimal(engine::Mathf::RoundToInt(totalScore)))));
-  totalCoin = IntParseFast(Load("SaveCoin", "0"));
-  totalKey = IntParseFast(Load("SaveKey", "0"));
-  totalSkis = IntParseFast(Load("SaveSkis", "5"));
-  totalHeadStart = IntParseFast(Load("SaveHeadStart", "3"));
-  totalScoreBooster = IntParseFast(Load("SaveScoreBooster", "0"));
+      LoadNumber("SaveScore", Decimal(engine::Mathf::RoundToInt(totalScore)), 0, INT_MAX));
+  totalCoin = LoadNumber("SaveCoin", "0", 0, INT_MAX);
+  totalKey = LoadNumber("SaveKey", "0", 0, INT_MAX);
+  totalSkis = LoadNumber("SaveSkis", "5", 0, maxHoverboard);
+  totalHeadStart = LoadNumber("SaveHeadStart", "3", 0, maxHeadstart);
+  totalScoreBooster = LoadNumber("SaveScoreBooster", "0", 0, maxScorebooster);
   codeHeroUse = Load("SaveBodyHero", "001");
   codeSkisUse = Load("SaveSkisHero", "001");
-  levelUpgradeRocket = IntParseFast(Load("SaveLevelRocket", "0"));
-  levelUpgradePower = IntParseFast(Load("SaveLevelPower", "0"));
-  levelUpgradeMagnet = IntParseFast(Load("SaveLevelMagnet", "0"));
-  levelUpgradeXPoint = IntParseFast(Load("SaveLevelXPoint", "0"));
-  levelUpgradeCable = IntParseFast(Load("SaveLevelCable", "0"));
-  levelUpgradeSkis = IntParseFast(Load("SaveLevelSkis", "0"));
+  levelUpgradeRocket = LoadNumber("SaveLevelRocket", "0", 0, maxLevelItem);
+  levelUpgradePower = LoadNumber("SaveLevelPower", "0", 0, maxLevelItem);
+  levelUpgradeMagnet = LoadNumber("SaveLevelMagnet", "0", 0, maxLevelItem);
+  levelUpgradeXPoint = LoadNumber("SaveLevelXPoint", "0", 0, maxLevelItem);
+  levelUpgradeCable = LoadNumber("SaveLevelCable", "0", 0, maxLevelItem);
+  levelUpgradeSkis = LoadNumber("SaveLevelSkis", "0", 0, maxLevelItem);
 
   listHeroUnlock = SplitList(Load("SaveHeroUnlock", "001"));
   listSkisUnlock = SplitList(Load("SaveSkisUnlock", "001"));
@@ -176,14 +211,14 @@ void Modules::LoadDataSave() {
   ChooseLanguage();
   if (fbName == "Null") fbName = AllLanguages::Text(AllLanguages::topNoName);
 
-  volumeBackground = IntParseFast(Load("SaveSetVolumeBG", "1"));
-  volumeAction = IntParseFast(Load("SaveSetVolumeAT", "1"));
+  volumeBackground = LoadNumber("SaveSetVolumeBG", "1", 0, 1);
+  volumeAction = LoadNumber("SaveSetVolumeAT", "1", 0, 1);
   reducedEffect = IntParseFast(Load("SaveReducedEffect", "0"));
-  valueSensitivity = IntParseFast(Load("SaveSensitivity", "60"));
+  valueSensitivity = LoadNumber("SaveSensitivity", "60", 0, 100);
   countryEnemy = IntParseFast(Load("SaveCountryEnemy", "1"));
   curvedWorld = IntParseFast(Load("SaveCurvedWorld", "1"));
   clickRate = IntParseFast(Load("SaveRateGame", "0"));
-  coinMaxInvite = IntParseFast(Load("SaveCheckInviteFB", "5000"));
+  coinMaxInvite = LoadNumber("SaveCheckInviteFB", "5000", 0, INT_MAX);
 
   // A checkpoint saved by another version of the track is dropped; the hero's height stays.
   if (Store().GetInt("SaveVersionCode", 0) != versionCode) {

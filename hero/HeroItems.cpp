@@ -8,6 +8,7 @@
 #include "ParticleEffect.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Text.h"
+#include "floor/Counts.h"
 #include "floor/Modules.h"
 #include "floor/SkisController.h"
 
@@ -70,12 +71,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
   };
   switch (codeItem) {
     case TypeItems::coin:
-      Modules::coinPlayer += 1;
+      AddTo(Modules::coinPlayer, 1);
       if (Modules::textCoinPlay)
         Modules::textCoinPlay->SetText(std::to_string(Modules::coinPlayer));
       break;
     case TypeItems::key:
-      Modules::totalKey += 1;
+      AddTo(Modules::totalKey, 1);
       break;
     case TypeItems::sneaker:
       if (!Modules::usePower) {
@@ -149,7 +150,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
       break;
     case TypeItems::mysteryBox:
-      Modules::totalMysteryBox += 1;
+      AddTo(Modules::totalMysteryBox, 1);
       break;
     case TypeItems::hoverbike:
       if (!Modules::useCable) attach(Modules::itemCable, "Cable");

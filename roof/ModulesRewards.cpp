@@ -3,6 +3,7 @@
 #include "PageMainGame.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "floor/Counts.h"
 #include "floor/MissionRecords.h"
 #include "roof/GameRoof.h"
 
@@ -27,11 +28,11 @@ void GameRoof::BonusMissionsChallenge(int indexBonus, const std::string& title, 
   switch (indexBonus) {
     case 0:
       granted = RoundCoins(valueBonus);
-      totalCoin += granted;
+      AddTo(totalCoin, granted);
       SaveCoin();
       break;
     case 1:
-      totalKey += granted;
+      AddTo(totalKey, granted);
       SaveKey();
       break;
     case 2:

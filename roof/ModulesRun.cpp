@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "floor/Counts.h"
 #include "floor/RunRules.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
@@ -153,7 +154,7 @@ void GameRoof::ClearAroundHero(engine::Vector3 centre, float radius) {
 void GameRoof::HandleGameOver() {
   UpdateIndexRunTerrain();
   showScorePlay = true;
-  totalCoin += coinPlayer;
+  AddTo(totalCoin, coinPlayer);
   SaveCoin();
   if (scorePlayer > totalScore) {  // an equal score is not a new best
     totalScore = scorePlayer;

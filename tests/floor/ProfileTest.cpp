@@ -1,5 +1,7 @@
 // The saved profile: a fresh profile's values, formats, the launch counter, the day check, the
 // language choice, the version check, and a profile read back by the next launch.
+#include <climits>
+
 #include "GameFixture.h"
 #include "floor/LoadDataGame.h"
 #include "floor/Modules.h"
@@ -100,7 +102,8 @@ TEST(ProfileFormats, NumbersListsAndThousandths) {
   struct Count {
     int in;
     const char* out;
-  } counts[] = {{0, "0"}, {1500, "1500"}, {16777217, "16777216"}, {-3, "-3"}};
+  } counts[] = {
+      {0, "0"}, {1500, "1500"}, {16777217, "16777217"}, {2147483647, "2147483647"}, {-3, "-3"}};
   for (const Count& c : counts) EXPECT_EQ(Modules::FormatCount(c.in), c.out);
   EXPECT_EQ(Modules::FormatThousandths(-12.3456f), "-12346");
   EXPECT_EQ(Modules::FormatThousandths(0.0005f), "0");  // half to even
@@ -109,6 +112,12 @@ TEST(ProfileFormats, NumbersListsAndThousandths) {
   EXPECT_FLOAT_EQ(Modules::ParseThousandths("--5"), -0.005f);
   EXPECT_EQ(Modules::IntParseFast(""), 0);
   EXPECT_EQ(Modules::IntParseFast("2024"), 2024);
+  EXPECT_EQ(Modules::IntParseFast("abc"), 0);         // once read as 5451
+  EXPECT_EQ(Modules::IntParseFast("4294967296"), 0);  // once wrapped to 0 by luck, 1 past it to 1
+  EXPECT_EQ(Modules::ParseCount("-2147483648"), INT_MIN);
+  EXPECT_EQ(Modules::ParseCount("2147483648"), std::nullopt);
+  EXPECT_EQ(Modules::ParseCount("1.5"), std::nullopt);
+  EXPECT_EQ(Modules::ParseCount("-"), std::nullopt);
   EXPECT_EQ(Modules::SplitList("001;003"), (std::vector<std::string>{"001", "003"}));
   EXPECT_EQ(Modules::SplitList("001;"), (std::vector<std::string>{"001", ""}));
   EXPECT_EQ(Modules::JoinList({"001", "003"}), "001;003");
@@ -205,6 +214,58 @@ TEST_F(Profile, AnotherVersionDropsTheCheckpointButKeepsTheHeroHeight) {
   EXPECT_EQ(Modules::listCodeTerrain, "");
   EXPECT_FLOAT_EQ(Modules::pointHeroTerrain, 3.25f);
   EXPECT_EQ(world().prefs().GetInt("SaveVersionCode"), 2);
+}
+
+// A damaged or edited profile: an entry that is no number reads as its default with one log line,
+// and every value is kept in its range, so nothing overflows or lasts a whole run.
+TEST_F(Profile, DamagedNumbersReadAsTheirDefaultsAndStayInRange) {
+  struct Case {
+    const char* key;
+    const char* stored;
+    const int* field;
+    int expected;
+    const char* logged;  // part of the warning, or nullptr for none
+  } cases[] = {
+      {"SaveCoin", "abc", &Modules::totalCoin, 0, "SaveCoin is not a whole number"},
+      {"SaveCoin", "99999999999", &Modules::totalCoin, 0, "SaveCoin is not a whole number"},
+      {"SaveCoin", "-40", &Modules::totalCoin, 0, "SaveCoin is out of range"},
+      {"SaveCoin", "2147483647", &Modules::totalCoin, 2147483647, nullptr},
+      {"SaveKey", "12x", &Modules::totalKey, 0, "SaveKey is not a whole number"},
+      {"SaveLevelMagnet", "abc", &Modules::levelUpgradeMagnet, 0, "not a whole number"},
+      {"SaveLevelMagnet", "500", &Modules::levelUpgradeMagnet, 10, "out of range"},
+      {"SaveSkis", "100000", &Modules::totalSkis, 9999, "SaveSkis is out of range"},
+      {"SaveHeadStart", "50", &Modules::totalHeadStart, 10, "out of range"},
+      {"SaveScoreBooster", "8", &Modules::totalScoreBooster, 7, "out of range"},
+      {"SaveSensitivity", "-1", &Modules::valueSensitivity, 0, "out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+    Launch();  // the profile's scrambling follows this device
+    SaveLoadData::SaveData(c.key, c.stored, true);
+    RelaunchGame();
+    Launch();
+    EXPECT_EQ(*c.field, c.expected);
+    if (c.logged) {
+      EXPECT_TRUE(LoggedContaining(c.logged));
+    }
+  }
+}
+
+TEST_F(Profile, TotalsNearTheIntegerLimitAreSavedAndAddedWithoutOverflow) {
+  Launch();
+  Modules::totalCoin = 2147483600;
+  Modules::coinPlayer = 500;
+  Modules::HandleGameOver();  // adds the run's coins to the total and saves it
+  EXPECT_EQ(Modules::totalCoin, 2147483647);
+  RelaunchGame();
+  Launch();
+  EXPECT_EQ(Modules::totalCoin, 2147483647);
+}
+
+TEST_F(Profile, ADamagedLaunchCountStartsOverInsteadOfOverflowing) {
+  world().prefs().SetInt("SaveTotalUseGame", 2147483647);
+  Launch();
+  EXPECT_EQ(Modules::totalUseGame, 1000);
 }
 
 }  // namespace
