@@ -18,6 +18,7 @@
 #include "floor/DebugController.h"
 #include "floor/ListResourcesGame.h"
 #include "floor/LoadDataGame.h"
+#include "online/GetCountryPlayer.h"
 #include "online/LoadListEnemy.h"
 #include "online/PageAchievement.h"
 #include "pages/PageHighScore.h"
@@ -46,6 +47,7 @@ void BuildMainScene(engine::World& w) {
   auto* loader = resources->AddComponent<LoadDataGame>();
   loader->listResources = resources;
   resources->AddComponent<LoadListEnemy>();
+  resources->AddComponent<GetCountryPlayer>();
   auto* assets = resources->AddComponent<ListResourcesGame>();
   assets->listFontLangA = {"NotoSans",      "NotoSans",      "NotoSans",       "NotoSans",
                            "NotoSans",      "NotoSans",      "NotoSansArabic", "NotoSansCJK",
