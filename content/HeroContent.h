@@ -14,6 +14,9 @@ class PageMainGame;
 
 namespace content {
 
+// Reads hero.json and hero_clips.json (a DataError naming the file and field when one is broken);
+// the functions below use what it read.
+void LoadHeroData();
 // Makes the templates once (later calls find them) and adds the characters to the character
 // list (ListCharacterUse) when there is one.
 void BuildHeroTemplates(engine::World& world);
