@@ -51,9 +51,11 @@ using HeroTuning = std::vector<std::pair<TuningField, float>>;
 // Every tuning field is required, and a name the hero does not have is a mistake in the file.
 HeroTuning ReadTuning(const DataNode& tuning) {
   const auto& fields = TuningFields();
-  for (const auto& [name, value] : tuning.Members())
+  for (const auto& member : tuning.Members()) {
+    const std::string& name = member.first;
     if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; }))
-      value.Fail({}, "is not a tuning field of the hero");
+      member.second.Fail({}, "is not a tuning field of the hero");
+  }
   HeroTuning out;
   for (const auto& [name, field] : fields) out.emplace_back(field, Required<float>(tuning, name));
   return out;
@@ -297,6 +299,10 @@ GameObject* BuildPoliceCar(engine::World& w, const DataNode& spec) {
 
 void LoadHeroData() {
   Data();
+}
+
+void ReadHeroFiles(const DataNode& hero, const DataNode& clips) {
+  ReadHeroData(hero, clips);
 }
 
 void BuildHeroTemplates(engine::World& w) {
