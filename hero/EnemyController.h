@@ -15,7 +15,7 @@ class EnemyController : public engine::Script<EnemyController> {
  public:
   engine::Ref<engine::Animation> aniEnemy;
   AniClip aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
-  float numEditSpeed = 0.75f;  // base clip speed
+  float numEditSpeed = 0;  // base clip speed (hero.json)
   StatusHero mesRunAniNow = StatusHero::run;
   StatusHero mesRunAniOld = StatusHero::run;
   engine::Vector3 detalPoint{};  // hero minus chaser at the start of the run

@@ -447,6 +447,7 @@ TEST_F(Contacts, TwoStumblesWithinTheChasersFallBackTimeLetItCatchTheHero) {
     auto* enemy = chaser->AddComponent<EnemyController>();
     enemy->pointZNear = -6;
     enemy->pointZFar = -30;
+    enemy->numEditSpeed = 0.75f;
     enemy->myHero = hero;
     Modules::distanceEnemy = 2;
     Modules::useSkis = c.skis;
