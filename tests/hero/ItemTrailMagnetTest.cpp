@@ -169,7 +169,7 @@ class Magnets : public ItemWorld {
     GameObject* coin = content::BuildCoin(world(), parent, at, false);
     return coin;
   }
-  // A magnet of the design's default reach (the game's magnets take theirs from items.json).
+  // A magnet reaching 10 units (the game's magnets take their reach from items.json).
   static MagnetController* AddMagnet(GameObject& holder) {
     auto* magnet = holder.AddComponent<MagnetController>();
     magnet->radiusMagnet = 10;
