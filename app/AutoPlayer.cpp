@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/RectTransform.h"
+#include "floor/GameTuning.h"
 #include "floor/Modules.h"
 #include "hero/HeroController.h"
 #include "hero/MessageSaveMe.h"
@@ -168,7 +169,8 @@ void AutoPlayer::Act() {
 AutoPlayer::Ahead AutoPlayer::Look(float laneX, float y) const {
   Ahead a;
   engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world_);
-  const float start = std::fabs(laneX - Modules::mainCharacter->transform().position().x) < 2.5f
+  const float start = std::fabs(laneX - Modules::mainCharacter->transform().position().x) <
+                              0.5f * GameTuning::LaneWidth()
                           ? kOwnStart
                           : kSideStart;
   for (float height : {kFeet, kHead}) {
@@ -196,7 +198,7 @@ void AutoPlayer::ActInRun(HeroController& hero) {
   const float y = hero.transform().position().y;
   const int lane = std::clamp(hero.numberLaneOld, -1, 1);
   const float speed = TrackSpeed();
-  const Ahead own = Look(hero.moveLeftRight * static_cast<float>(lane), y);
+  const Ahead own = Look(GameTuning::LaneX(lane), y);
   const bool free = hero.doneMoveLeftRight && hero.doneBackHero;
   const bool grounded = free && hero.doneJumpHero && !hero.checkFalling;
   if (playSeconds_ >= giveUpSeconds_) {
@@ -214,7 +216,7 @@ void AutoPlayer::ActInRun(HeroController& hero) {
     for (int d : {-1, 1}) {
       const int other = lane + d;
       if (other < -1 || other > 1) continue;
-      const Ahead side = Look(hero.moveLeftRight * static_cast<float>(other), y);
+      const Ahead side = Look(GameTuning::LaneX(other), y);
       // Beside the hero, or arriving before the lane change is over.
       if (side.block < speed * kChangeTime) continue;
       if (side.block > bestBlock || (side.block == bestBlock && other == 0)) {

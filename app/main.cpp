@@ -6,6 +6,7 @@
 #include "HeadlessRunner.h"
 #include "Options.h"
 #include "WindowRunner.h"
+#include "content/DataError.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
     std::fputs(app::HelpText().c_str(), stdout);
     return 0;
   }
-  if (options->headless) return app::RunHeadless(*options);
-  return app::RunWindow(*options);
+  try {
+    if (options->headless) return app::RunHeadless(*options);
+    return app::RunWindow(*options);
+  } catch (const content::DataError& e) {
+    // A broken data file: the game does not start on guessed values.
+    std::fprintf(stderr, "lanerush: %s\n", e.what());
+    return 3;
+  }
 }

@@ -1,40 +1,32 @@
 #include "Controllers.h"
 
-#include <map>
-#include <nlohmann/json.hpp>
-
-#include "Data.h"
+#include "DataReader.h"
 #include "engine/anim/Animator.h"
 
 namespace content {
 
-namespace {
-
-using ControllerMap = std::map<std::string, std::shared_ptr<const engine::AnimatorController>>;
-
-ControllerMap Load() {
+ControllerMap ReadControllers(const DataNode& doc) {
   ControllerMap out;
-  nlohmann::json doc = nlohmann::json::parse(DataFile("controllers.json"), nullptr, false);
-  if (doc.is_discarded() || !doc.contains("controllers")) {
-    engine::Log::Error("content: controllers.json is not a list of controllers");
-    return out;
-  }
-  for (const nlohmann::json& entry : doc["controllers"]) {
-    auto parsed = engine::ParseAnimatorController(entry.dump());
-    if (!parsed) {
-      engine::Log::Error("content: controller " + entry.value("name", std::string("?")) + ": " +
-                         parsed.error);
-      continue;
-    }
+  for (const DataNode& entry : doc.Each("controllers")) {
+    auto parsed = engine::ParseAnimatorController(entry.value().dump());
+    if (!parsed) entry.Fail({}, "is not an animator controller: " + parsed.error);
     out[parsed.value->name] = parsed.value;
   }
   return out;
 }
 
-}  // namespace
+const ControllerMap& LoadControllers() {
+  static ControllerMap all;
+  static int generation = -1;
+  if (generation != DataGeneration()) {
+    all = ReadControllers(DataDocument("controllers.json"));
+    generation = DataGeneration();
+  }
+  return all;
+}
 
 std::shared_ptr<const engine::AnimatorController> Controller(const std::string& name) {
-  static const ControllerMap all = Load();
+  const ControllerMap& all = LoadControllers();
   auto it = all.find(name);
   if (it != all.end()) return it->second;
   engine::Log::Error("content: no animator controller '" + name + "'");

@@ -2,6 +2,7 @@
 // boxes' open and close animations.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,14 @@
 #include "engine/anim/Animator.h"
 
 namespace content {
+
+class DataNode;
+using ControllerMap = std::map<std::string, std::shared_ptr<const engine::AnimatorController>>;
+
+// The controllers of a file like data/controllers.json (a DataError on one that does not parse).
+ControllerMap ReadControllers(const DataNode& doc);
+// data/controllers.json's, read once.
+const ControllerMap& LoadControllers();
 
 // Null (with an error line) for a name the file does not define. Parsed once, then shared.
 std::shared_ptr<const engine::AnimatorController> Controller(const std::string& name);

@@ -7,9 +7,8 @@
 
 namespace content {
 
-// Every file of content/data by its path there ("texts.json").
+// Every file of content/data by its path there ("texts.json"). Read them through DataDocument
+// (DataReader.h), which parses and checks them.
 const std::map<std::string, std::string_view>& EmbeddedFiles();
-// One file's text; empty (with an error line) when there is none by that name.
-std::string_view DataFile(const std::string& name);
 
 }  // namespace content

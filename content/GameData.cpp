@@ -1,41 +1,60 @@
 #include "GameData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data.h"
+#include "Controllers.h"
+#include "DataReader.h"
+#include "HeroContent.h"
+#include "ItemContent.h"
+#include "TrackContent.h"
 #include "engine/Log.h"
 #include "floor/GameSettings.h"
+#include "floor/GameTuning.h"
 #include "floor/Modules.h"
 #include "roof/GameRoof.h"
 
 namespace content {
 
-using nlohmann::json;
+SettingsValues ReadSettings(const DataNode& settings) {
+  SettingsValues values;
+  for (const auto& [key, value] : settings.Members())
+    if (key != "note") values[key] = value.As<std::string>();
+  // The store's scrambling and the servers: without them a profile would read as empty.
+  for (const char* needed : {"scrambleKey", "scoreServer", "webServer"})
+    Required<std::string>(settings, needed);
+  return values;
+}
 
 void InstallSettings() {
-  std::map<std::string, std::string, std::less<>> values;
-  json j = json::parse(DataFile("settings.json"), nullptr, false);
-  if (j.is_object())
-    for (auto& [key, value] : j.items())
-      if (value.is_string() && key != "note") values[key] = value.get<std::string>();
-  if (j.is_discarded()) engine::Log::Error("content: settings.json is not valid JSON");
-  GameSettings::Install(std::move(values));
+  GameSettings::Install(ReadSettings(DataDocument("settings.json")));
   Modules::ResetToInitial();
 }
 
-TextData LoadTextData() {
+TextData ReadTextData(const DataNode& j) {
   TextData data;
-  json j = json::parse(DataFile("texts.json"), nullptr, false);
-  if (!j.is_object()) {
-    engine::Log::Error("content: texts.json is not valid JSON");
-    return data;
-  }
-  data.gameName = j.value("gameName", "");
-  for (auto& [key, list] : j["texts"].items())
-    data.texts[key] = list.get<std::vector<std::string>>();
-  for (auto& [key, entries] : j["nested"].items())
-    data.nested[key] = entries.get<std::vector<std::vector<std::string>>>();
+  data.gameName = Required<std::string>(j, "gameName");
+  for (const auto& [key, list] : j.Object("texts").Members())
+    data.texts[key] = list.As<std::vector<std::string>>();
+  for (const auto& [key, entries] : j.Object("nested").Members())
+    for (const DataNode& entry : entries.Elements())
+      data.nested[key].push_back(entry.As<std::vector<std::string>>());
   return data;
+}
+
+TextData LoadTextData() {
+  return ReadTextData(DataDocument("texts.json"));
+}
+
+void InstallTuning() {
+  GameTuning::Install({LoadTrackSpec().laneWidth});
+}
+
+void LoadGameData() {
+  InstallSettings();
+  InstallTexts();
+  InstallTuning();
+  LoadTrackSpec();
+  LoadHeroData();
+  LoadItemData();
+  LoadControllers();
 }
 
 void InstallTexts() {
@@ -47,8 +66,7 @@ void InstallTexts() {
 
 void InstallGameData() {
   InstallRoof();
-  InstallSettings();
-  InstallTexts();
+  LoadGameData();
 }
 
 }  // namespace content

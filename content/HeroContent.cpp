@@ -2,10 +2,9 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "Data.h"
+#include "DataReader.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -21,43 +20,114 @@ namespace content {
 
 using engine::GameObject;
 using engine::Vector3;
-using nlohmann::json;
 using ClipPtr = std::shared_ptr<const engine::AnimationClip>;
 
 namespace {
 
+using TuningField = float HeroController::*;
+
+// The hero's tuning fields by their names in the data; the lane spacing is not one of them (it
+// is the track's lane width).
+const std::vector<std::pair<std::string, TuningField>>& TuningFields() {
+  static const std::vector<std::pair<std::string, TuningField>> fields = {
+#define LANERUSH_TUNE(f) {#f, &HeroController::f},
+      LANERUSH_TUNE(speedMoveLeftRight) LANERUSH_TUNE(speedMoveBack) LANERUSH_TUNE(numSpeedAct)
+          LANERUSH_TUNE(numSpeedAni) LANERUSH_TUNE(jumpNormalHeight) LANERUSH_TUNE(speedJumpNormal)
+              LANERUSH_TUNE(jumpPowerHeight) LANERUSH_TUNE(speedJumpPower)
+                  LANERUSH_TUNE(jumpRocketHeight) LANERUSH_TUNE(speedJumpRocket)
+                      LANERUSH_TUNE(jumpJumperHeight) LANERUSH_TUNE(speedJumpJumper)
+                          LANERUSH_TUNE(jumpCableHeight) LANERUSH_TUNE(speedJumpCable)
+                              LANERUSH_TUNE(jumpBonusHeight) LANERUSH_TUNE(speedJumpBonus)
+                                  LANERUSH_TUNE(balloonHeight) LANERUSH_TUNE(speedBalloonFly)
+                                      LANERUSH_TUNE(timeFallJumper) LANERUSH_TUNE(timeFallPower)
+                                          LANERUSH_TUNE(timeFallNormal)
+#undef LANERUSH_TUNE
+  };
+  return fields;
+}
+
+using HeroTuning = std::vector<std::pair<TuningField, float>>;
+
+// Every tuning field is required, and a name the hero does not have is a mistake in the file.
+HeroTuning ReadTuning(const DataNode& tuning) {
+  const auto& fields = TuningFields();
+  for (const auto& member : tuning.Members()) {
+    const std::string& name = member.first;
+    if (std::none_of(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; }))
+      member.second.Fail({}, "is not a tuning field of the hero");
+  }
+  HeroTuning out;
+  for (const auto& [name, field] : fields) out.emplace_back(field, Required<float>(tuning, name));
+  return out;
+}
+
+// The numbers of hero.json, read when the game starts.
+struct HeroRecords {
+  std::map<std::string, HeroTuning> tuning;  // by character code
+  float chaserPointX = 0, chaserPointZNear = 0, chaserPointZFar = 0, chaserNumEditSpeed = 0;
+  int chaserTimeDelayFollow = 0;
+  Vector3 menuChaser, menuPoliceCar;
+  Vector3 cameraOriginPoint, cameraOriginAngle;
+  float cameraTimeFollow = 0;
+};
+
+HeroRecords ReadRecords(const DataNode& doc) {
+  HeroRecords r;
+  for (const DataNode& c : doc.Each("characters")) {
+    Required<std::string>(c, "template");
+    Required<std::string>(c, "body");
+    Required<float>(c, "cost");
+    r.tuning[Required<std::string>(c, "code")] = ReadTuning(c.Object("tuning"));
+  }
+  const DataNode chaser = doc.Object("chaser");
+  Required<std::string>(chaser, "template");
+  r.chaserPointX = Required<float>(chaser, "pointX");
+  r.chaserPointZNear = Required<float>(chaser, "pointZNear");
+  r.chaserPointZFar = Required<float>(chaser, "pointZFar");
+  r.chaserTimeDelayFollow = Required<int>(chaser, "timeDelayFollow");
+  r.chaserNumEditSpeed = Required<float>(chaser, "numEditSpeed");
+  Required<std::string>(doc.Object("policeCar"), "template");
+  const DataNode menu = doc.Object("menu");
+  r.menuChaser = Required<Vector3>(menu, "chaser");
+  r.menuPoliceCar = Required<Vector3>(menu, "policeCar");
+  const DataNode camera = doc.Object("camera");
+  r.cameraOriginPoint = Required<Vector3>(camera, "originPoint");
+  r.cameraOriginAngle = Required<Vector3>(camera, "originAngle");
+  r.cameraTimeFollow = Required<float>(camera, "timeFollow");
+  return r;
+}
+
 struct HeroData {
-  json doc;
+  DataNode doc;
+  HeroRecords records;
   std::map<std::string, std::vector<ClipPtr>> clips;  // "hero", "chaser", "policeCar"
   std::shared_ptr<const engine::AnimatorController> camera;
 };
 
-const HeroData& Data() {
-  static const HeroData data = [] {
-    HeroData d;
-    d.doc = json::parse(DataFile("hero.json"), nullptr, false);
-    if (!d.doc.is_object()) engine::Log::Error("content: hero.json is not valid JSON");
-    json clips = json::parse(DataFile("hero_clips.json"), nullptr, false);
-    if (!clips.is_object()) {
-      engine::Log::Error("content: hero_clips.json is not valid JSON");
-      return d;
-    }
-    for (const char* set : {"hero", "chaser", "policeCar"}) {
-      engine::ClipListResult parsed = engine::ParseAnimationClips(clips.value(set, json()).dump());
-      if (!parsed) engine::Log::Error(std::string("content: ") + set + " clips: " + parsed.error);
-      d.clips[set] = parsed.clips;
-    }
-    auto camera = engine::ParseAnimatorController(clips.value("camera", json()).dump());
-    if (!camera) engine::Log::Error("content: camera animation: " + camera.error);
-    d.camera = camera.value;
-    return d;
-  }();
-  return data;
+HeroData ReadHeroData(const DataNode& doc, const DataNode& clips) {
+  HeroData d{doc, ReadRecords(doc), {}, nullptr};
+  for (const char* set : {"hero", "chaser", "policeCar"}) {
+    const DataNode list = clips.Field(set);
+    engine::ClipListResult parsed = engine::ParseAnimationClips(list.value().dump());
+    if (!parsed) list.Fail({}, "are not animation clips: " + parsed.error);
+    d.clips[set] = parsed.clips;
+  }
+  const DataNode cameraClips = clips.Field("camera");
+  auto camera = engine::ParseAnimatorController(cameraClips.value().dump());
+  if (!camera) cameraClips.Fail({}, "is not an animator controller: " + camera.error);
+  d.camera = camera.value;
+  return d;
 }
 
-Vector3 Vec(const json& j, Vector3 otherwise = {}) {
-  if (!j.is_array() || j.size() != 3) return otherwise;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+const HeroData& Data() {
+  static std::unique_ptr<HeroData> data;
+  static int generation = -1;
+  if (!data || generation != DataGeneration()) {
+    data = std::make_unique<HeroData>(
+        ReadHeroData(DataDocument("hero.json"), DataDocument("hero_clips.json")));
+    generation = DataGeneration();
+  }
+  return *data;
 }
 
 engine::Color ParseColor(const std::string& hex) {
@@ -67,41 +137,39 @@ engine::Color ParseColor(const std::string& hex) {
 }
 
 // The parts of a rig and of a model's extras under `root`, in list order (parents first).
-void BuildParts(engine::World& w, GameObject& root, const json& parts, const json& colors,
-                const std::vector<std::string>& unlit) {
+// A part without a parent hangs under the model itself, and without a mesh it is only a node.
+void BuildParts(engine::World& w, GameObject& root, const std::vector<DataNode>& parts,
+                const DataNode& colors, const std::vector<std::string>& unlit) {
   std::map<std::string, std::shared_ptr<engine::Material>> materials;
-  for (const json& p : parts) {
-    const std::string parentPath = p.value("parent", "");
+  for (const DataNode& p : parts) {
+    const std::string parentPath = Optional<std::string>(p, "parent", "");
     GameObject* parent = parentPath.empty() ? &root : root.Find(parentPath);
-    if (!parent) {
-      engine::Log::Error("content: part " + p.value("name", "?") + " has no parent " + parentPath);
-      continue;
-    }
-    GameObject* o = w.CreateObject(p.value("name", "Part"), parent);
-    o->transform().SetLocalPosition(Vec(p.value("position", json())));
-    o->transform().SetLocalEulerAngles(Vec(p.value("rotation", json())));
-    o->transform().SetLocalScale(Vec(p.value("scale", json()), {1, 1, 1}));
-    if (!p.contains("mesh")) continue;
-    const std::string colour = p.value("color", "");
+    if (!parent) p.Fail("parent", "names no part made before it: '" + parentPath + "'");
+    GameObject* o = w.CreateObject(Required<std::string>(p, "name"), parent);
+    o->transform().SetLocalPosition(Optional<Vector3>(p, "position", {}));
+    o->transform().SetLocalEulerAngles(Optional<Vector3>(p, "rotation", {}));
+    o->transform().SetLocalScale(Optional<Vector3>(p, "scale", {1, 1, 1}));
+    if (!p.Has("mesh")) continue;
+    const std::string colour = Required<std::string>(p, "color");
     const bool glows = std::find(unlit.begin(), unlit.end(), o->name()) != unlit.end();
     const std::string key = colour + (glows ? "/unlit" : "");
     auto& material = materials[key];
     if (!material)
       material = engine::Material::Create(
-          root.name() + "/" + key, ParseColor(colors.value(colour, std::string("#ffffff"))),
+          root.name() + "/" + key, ParseColor(Required<std::string>(colors, colour)),
           glows ? engine::ShaderKind::Unlit : engine::ShaderKind::Lit);
-    o->AddComponent<engine::MeshRenderer>(engine::MeshKindFromName(p.value("mesh", "Box")),
-                                          material);
+    o->AddComponent<engine::MeshRenderer>(
+        engine::MeshKindFromName(Required<std::string>(p, "mesh")), material);
   }
 }
 
-GameObject* BuildModel(engine::World& w, const json& spec) {
-  const json& rigs = Data().doc["rigs"];
-  GameObject* t = w.CreateTemplate(spec.value("template", "Model"));
-  const json colors = spec.value("colors", json::object());
-  const auto unlit = spec.value("unlit", std::vector<std::string>{});
-  BuildParts(w, *t, rigs.value(spec.value("rig", ""), json::array()), colors, unlit);
-  BuildParts(w, *t, spec.value("extra", json::array()), colors, unlit);
+GameObject* BuildModel(engine::World& w, const DataNode& spec) {
+  const DataNode rigs = Data().doc.Object("rigs");
+  GameObject* t = w.CreateTemplate(Required<std::string>(spec, "template"));
+  const DataNode colors = spec.Object("colors");
+  const auto unlit = Optional<std::vector<std::string>>(spec, "unlit", {});
+  BuildParts(w, *t, rigs.Each(Required<std::string>(spec, "rig")), colors, unlit);
+  BuildParts(w, *t, spec.EachOptional("extra"), colors, unlit);
   return t;
 }
 
@@ -113,7 +181,7 @@ engine::Animation* AddClips(GameObject& o, const std::vector<ClipPtr>& clips) {
 }
 
 // A clip field by name: one clip, or a list to draw from.
-void AssignClips(HeroController& hero, const json& fields) {
+void AssignClips(HeroController& hero, const DataNode& fields) {
   std::map<std::string, AniClip*> one = {
 #define LANERUSH_ONE(f) {#f, &hero.f},
       LANERUSH_ONE(aniRunNormal) LANERUSH_ONE(aniRunMagnet) LANERUSH_ONE(aniRunSkis) LANERUSH_ONE(
@@ -154,37 +222,13 @@ void AssignClips(HeroController& hero, const json& fields) {
                                   LANERUSH_LIST(aniRightCableMagnet)
 #undef LANERUSH_LIST
   };
-  for (auto& [name, value] : fields.items()) {
-    if (auto it = one.find(name); it != one.end() && value.is_string()) {
-      *it->second = value.get<std::string>();
-    } else if (auto l = lists.find(name); l != lists.end() && value.is_array()) {
-      *l->second = value.get<AniClipList>();
-    } else {
-      engine::Log::Error("content: the hero has no clip field " + name);
-    }
-  }
-}
-
-void Tune(HeroController& hero, const json& tuning) {
-  std::map<std::string, float*> fields = {
-#define LANERUSH_TUNE(f) {#f, &hero.f},
-      LANERUSH_TUNE(moveLeftRight) LANERUSH_TUNE(speedMoveLeftRight) LANERUSH_TUNE(speedMoveBack)
-          LANERUSH_TUNE(numSpeedAct) LANERUSH_TUNE(numSpeedAni) LANERUSH_TUNE(jumpNormalHeight)
-              LANERUSH_TUNE(speedJumpNormal) LANERUSH_TUNE(jumpPowerHeight)
-                  LANERUSH_TUNE(speedJumpPower) LANERUSH_TUNE(jumpRocketHeight)
-                      LANERUSH_TUNE(speedJumpRocket) LANERUSH_TUNE(jumpJumperHeight)
-                          LANERUSH_TUNE(speedJumpJumper) LANERUSH_TUNE(jumpCableHeight)
-                              LANERUSH_TUNE(speedJumpCable) LANERUSH_TUNE(jumpBonusHeight)
-                                  LANERUSH_TUNE(speedJumpBonus) LANERUSH_TUNE(balloonHeight)
-                                      LANERUSH_TUNE(speedBalloonFly) LANERUSH_TUNE(timeFallJumper)
-                                          LANERUSH_TUNE(timeFallPower) LANERUSH_TUNE(timeFallNormal)
-#undef LANERUSH_TUNE
-  };
-  for (auto& [name, value] : tuning.items()) {
-    if (auto it = fields.find(name); it != fields.end() && value.is_number())
-      *it->second = value.get<float>();
+  for (const auto& [name, value] : fields.Members()) {
+    if (auto it = one.find(name); it != one.end())
+      *it->second = value.As<std::string>();
+    else if (auto l = lists.find(name); l != lists.end())
+      *l->second = value.As<std::vector<std::string>>();
     else
-      engine::Log::Error("content: the hero has no tuning field " + name);
+      value.Fail({}, "is not a clip field of the hero");
   }
 }
 
@@ -193,74 +237,83 @@ int LayerOr(const char* name, int otherwise) {
   return layer >= 0 ? layer : otherwise;
 }
 
-GameObject* BuildCharacter(engine::World& w, const json& spec) {
+GameObject* BuildCharacter(engine::World& w, const DataNode& spec) {
   GameObject* t = BuildModel(w, spec);
   const int heroLayer = LayerOr("PXR-Hero", 0);
   t->SetLayer(heroLayer);
   auto* body = t->AddComponent<engine::Rigidbody>();
   body->SetFreezeRotation(true);
   body->SetInterpolation(true);
-  const json collider = spec.value("collider", json::object());
+  const DataNode collider = spec.Object("collider");
   GameObject* box = w.CreateObject("Collider", t);
   box->SetLayer(heroLayer);
-  box->transform().SetLocalPosition(Vec(collider.value("position", json()), {0, 1, 0}));
-  box->transform().SetLocalScale(Vec(collider.value("scale", json()), {1, 2, 1}));
+  box->transform().SetLocalPosition(Required<Vector3>(collider, "position"));
+  box->transform().SetLocalScale(Required<Vector3>(collider, "scale"));
   box->AddComponent<engine::BoxCollider>();
   GameObject* ray = w.CreateObject("PointCheckRay", t);
-  ray->transform().SetLocalPosition(Vec(spec.value("pointCheckRay", json()), {0, 1, 0}));
+  ray->transform().SetLocalPosition(Required<Vector3>(spec, "pointCheckRay"));
 
   auto* hero = t->AddComponent<HeroController>();
   hero->myCollider = box;
   hero->pointCheckRay = ray;
-  hero->idHero = spec.value("code", "001");
-  hero->codeBody = spec.value("body", "N01");
-  hero->costHero = spec.value("cost", 10000.0f);
+  hero->idHero = Required<std::string>(spec, "code");
+  hero->codeBody = Required<std::string>(spec, "body");
+  hero->costHero = Required<float>(spec, "cost");
   hero->aniHero = AddClips(*t, Data().clips.at("hero"));
-  Tune(*hero, spec.value("tuning", json::object()));
-  AssignClips(*hero, spec.value("clips", json::object()));
+  for (const auto& [field, value] : Data().records.tuning.at(hero->idHero)) (*hero).*field = value;
+  AssignClips(*hero, spec.Object("clips"));
   return t;
 }
 
-GameObject* BuildChaser(engine::World& w, const json& spec) {
+GameObject* BuildChaser(engine::World& w, const DataNode& spec) {
   GameObject* t = BuildModel(w, spec);
   auto* enemy = t->AddComponent<EnemyController>();
   enemy->aniEnemy = AddClips(*t, Data().clips.at("chaser"));
-  enemy->pointX = spec.value("pointX", 0.0f);
-  enemy->pointZNear = spec.value("pointZNear", -6.0f);
-  enemy->pointZFar = spec.value("pointZFar", -30.0f);
-  enemy->timeDelayFollow = spec.value("timeDelayFollow", 10);
-  enemy->numEditSpeed = spec.value("numEditSpeed", 0.75f);
-  const json clips = spec.value("clips", json::object());
+  const HeroRecords& r = Data().records;
+  enemy->pointX = r.chaserPointX;
+  enemy->pointZNear = r.chaserPointZNear;
+  enemy->pointZFar = r.chaserPointZFar;
+  enemy->timeDelayFollow = r.chaserTimeDelayFollow;
+  enemy->numEditSpeed = r.chaserNumEditSpeed;
+  const DataNode clips = spec.Object("clips");
   for (auto [field, name] : {std::pair{&enemy->aniRun, "aniRun"},
                              {&enemy->aniJump, "aniJump"},
                              {&enemy->aniFall, "aniFall"},
                              {&enemy->aniStan, "aniStan"},
                              {&enemy->aniAttack, "aniAttack"},
                              {&enemy->aniIdleStart, "aniIdleStart"}})
-    *field = clips.value(name, "");
+    *field = Required<std::string>(clips, name);
   return t;
 }
 
-GameObject* BuildPoliceCar(engine::World& w, const json& spec) {
+GameObject* BuildPoliceCar(engine::World& w, const DataNode& spec) {
   GameObject* t = BuildModel(w, spec);
   engine::Animation* lights = AddClips(*t, Data().clips.at("policeCar"));
-  lights->defaultClip = spec.value("clip", "");
+  // No clip: its lights stand still.
+  lights->defaultClip = Optional<std::string>(spec, "clip", "");
   lights->playAutomatically = !lights->defaultClip.empty();
   return t;
 }
 
 }  // namespace
 
+void LoadHeroData() {
+  Data();
+}
+
+void ReadHeroFiles(const DataNode& hero, const DataNode& clips) {
+  ReadHeroData(hero, clips);
+}
+
 void BuildHeroTemplates(engine::World& w) {
-  const json& doc = Data().doc;
-  if (!doc.is_object()) return;
+  const DataNode& doc = Data().doc;
   std::vector<GameObject*> characters;
-  for (const json& c : doc.value("characters", json::array())) {
-    GameObject* existing = w.FindTemplate(c.value("template", ""));
+  for (const DataNode& c : doc.Each("characters")) {
+    GameObject* existing = w.FindTemplate(Required<std::string>(c, "template"));
     characters.push_back(existing ? existing : BuildCharacter(w, c));
   }
-  if (!ChaserTemplate(w)) BuildChaser(w, doc["chaser"]);
-  if (!PoliceCarTemplate(w)) BuildPoliceCar(w, doc["policeCar"]);
+  if (!ChaserTemplate(w)) BuildChaser(w, doc.Object("chaser"));
+  if (!PoliceCarTemplate(w)) BuildPoliceCar(w, doc.Object("policeCar"));
   if (auto* list = w.FindObjectOfType<ListCharacterUse>(true))
     for (GameObject* c : characters)
       if (std::none_of(list->listHeroUse.begin(), list->listHeroUse.end(),
@@ -269,33 +322,34 @@ void BuildHeroTemplates(engine::World& w) {
 }
 
 GameObject* HeroTemplate(engine::World& w, const std::string& code) {
-  for (const json& c : Data().doc.value("characters", json::array()))
-    if (c.value("code", "") == code) return w.FindTemplate(c.value("template", ""));
+  for (const DataNode& c : Data().doc.Each("characters"))
+    if (Required<std::string>(c, "code") == code)
+      return w.FindTemplate(Required<std::string>(c, "template"));
   return nullptr;
 }
 
 GameObject* ChaserTemplate(engine::World& w) {
-  return w.FindTemplate(Data().doc["chaser"].value("template", "EnemyPolice"));
+  return w.FindTemplate(Required<std::string>(Data().doc.Object("chaser"), "template"));
 }
 
 GameObject* PoliceCarTemplate(engine::World& w) {
-  return w.FindTemplate(Data().doc["policeCar"].value("template", "PoliceCar"));
+  return w.FindTemplate(Required<std::string>(Data().doc.Object("policeCar"), "template"));
 }
 
 void PlaceMenuCharacters(engine::World& w, PageMainGame& page) {
-  const json menu = Data().doc.value("menu", json::object());
+  const HeroRecords& r = Data().records;
   page.enemyLeft = ChaserTemplate(w);
-  page.pointStartEnemyLeft = Vec(menu.value("chaser", json()), {-2.6f, 0, -1.5f});
+  page.pointStartEnemyLeft = r.menuChaser;
   page.policeCar = PoliceCarTemplate(w);
-  page.pointPoliceCar = Vec(menu.value("policeCar", json()), {-5.5f, 0, -4});
+  page.pointPoliceCar = r.menuPoliceCar;
 }
 
 void ConfigureMainCamera(GameObject& camera) {
-  const json spec = Data().doc.value("camera", json::object());
+  const HeroRecords& r = Data().records;
   auto* cam = camera.AddComponent<CameraController>();
-  cam->originPoint = Vec(spec.value("originPoint", json()), {0, 6.5f, -10.5f});
-  cam->originAngle = Vec(spec.value("originAngle", json()), {18, 0, 0});
-  cam->timeFollow = cam->originTimeFollow = spec.value("timeFollow", 0.25f);
+  cam->originPoint = r.cameraOriginPoint;
+  cam->originAngle = r.cameraOriginAngle;
+  cam->timeFollow = cam->originTimeFollow = r.cameraTimeFollow;
   auto* animator = camera.AddComponent<engine::Animator>();
   animator->controller = Data().camera;
 }

@@ -13,7 +13,16 @@ class GameObject;
 class PageMainGame;
 
 namespace content {
+class DataNode;
+}  // namespace content
 
+namespace content {
+
+// Reads hero.json and hero_clips.json (a DataError naming the file and field when one is broken);
+// the functions below use what it read.
+void LoadHeroData();
+// Reads the two files' texts as LoadHeroData does and keeps nothing: a check of other texts.
+void ReadHeroFiles(const DataNode& hero, const DataNode& clips);
 // Makes the templates once (later calls find them) and adds the characters to the character
 // list (ListCharacterUse) when there is one.
 void BuildHeroTemplates(engine::World& world);

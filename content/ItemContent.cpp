@@ -1,9 +1,9 @@
 #include "ItemContent.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 
-#include "Data.h"
+#include "Controllers.h"
+#include "DataReader.h"
 #include "HeroContent.h"
 #include "Sounds.h"
 #include "UiBuild.h"
@@ -32,25 +32,11 @@ namespace content {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
-using nlohmann::json;
 
 namespace {
 
-const json& Doc() {
-  static const json doc = [] {
-    json d = json::parse(DataFile("items.json"), nullptr, false);
-    if (!d.is_object()) {
-      engine::Log::Error("content: items.json is not valid JSON");
-      return json::object();
-    }
-    return d;
-  }();
-  return doc;
-}
-
-Vector3 Vec(const json& j, Vector3 otherwise = {}) {
-  if (!j.is_array() || j.size() != 3) return otherwise;
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+DataNode Doc() {
+  return DataDocument("items.json");
 }
 
 Color Hex(const std::string& hex) {
@@ -69,85 +55,82 @@ std::shared_ptr<engine::Material> Paint(const std::string& hex, bool unlit) {
   return m;
 }
 
-// Parts in list order (parents first); a part's parent is a path inside `root`.
-void BuildParts(engine::World& w, GameObject& root, const json& parts) {
-  for (const json& p : parts) {
-    const std::string parentPath = p.value("parent", "");
+// Parts in list order (parents first); a part's parent is a path inside `root` (none: `root`),
+// and a part without a mesh is only a node.
+void BuildParts(engine::World& w, GameObject& root, const std::vector<DataNode>& parts) {
+  for (const DataNode& p : parts) {
+    const std::string parentPath = Optional<std::string>(p, "parent", "");
     GameObject* parent = parentPath.empty() ? &root : root.Find(parentPath);
-    if (!parent) {
-      engine::Log::Error("content: item part " + p.value("name", "?") + " has no parent " +
-                         parentPath);
-      continue;
-    }
-    GameObject* o = w.CreateObject(p.value("name", "Part"), parent);
-    o->transform().SetLocalPosition(Vec(p.value("position", json())));
-    o->transform().SetLocalEulerAngles(Vec(p.value("rotation", json())));
-    o->transform().SetLocalScale(Vec(p.value("scale", json()), {1, 1, 1}));
-    if (p.contains("mesh"))
+    if (!parent) p.Fail("parent", "names no part made before it: '" + parentPath + "'");
+    GameObject* o = w.CreateObject(Required<std::string>(p, "name"), parent);
+    o->transform().SetLocalPosition(Optional<Vector3>(p, "position", {}));
+    o->transform().SetLocalEulerAngles(Optional<Vector3>(p, "rotation", {}));
+    o->transform().SetLocalScale(Optional<Vector3>(p, "scale", {1, 1, 1}));
+    if (p.Has("mesh"))
       o->AddComponent<engine::MeshRenderer>(
-          engine::MeshKindFromName(p.value("mesh", "Box")),
-          Paint(p.value("color", "#ffffff"), p.value("unlit", false)));
+          engine::MeshKindFromName(Required<std::string>(p, "mesh")),
+          Paint(Required<std::string>(p, "color"), Optional<bool>(p, "unlit", false)));
   }
 }
 
 // A particle stand-in on the node it names (empty: `root` itself). Looping effects play whenever
 // their object is on; the others rest hidden until played.
-ParticleEffect* AddEffect(GameObject& root, const json& e) {
-  const std::string node = e.value("node", "");
+ParticleEffect* AddEffect(GameObject& root, const DataNode& e) {
+  const std::string node = Optional<std::string>(e, "node", "");
   GameObject* o = node.empty() ? &root : root.Find(node);
-  if (!o) {
-    engine::Log::Error("content: no effect node " + node);
-    return nullptr;
-  }
+  if (!o) e.Fail("node", "names no part of the model: '" + node + "'");
   auto* effect = o->AddComponent<ParticleEffect>();
-  effect->duration = e.value("duration", 0.5f);
-  effect->spread = e.value("spread", 2.0f);
-  effect->rise = e.value("rise", 0.0f);
-  effect->endScale = e.value("endScale", 0.0f);
-  effect->loop = e.value("loop", false);
+  effect->duration = Required<float>(e, "duration");
+  effect->spread = Required<float>(e, "spread");
+  effect->rise = Required<float>(e, "rise");
+  effect->endScale = Required<float>(e, "endScale");
+  effect->loop = Required<bool>(e, "loop");
   effect->playOnEnable = effect->loop;
   if (!effect->loop)
     for (size_t i = 0; i < o->childCount(); ++i) o->GetChild(i)->SetActive(false);
   return effect;
 }
 
-void AddEffects(GameObject& root, const json& spec) {
-  for (const json& e : spec.value("effects", json::array())) AddEffect(root, e);
+void AddEffects(GameObject& root, const DataNode& spec) {
+  for (const DataNode& e : spec.EachOptional("effects")) AddEffect(root, e);
 }
 
-void AddAttachments(GameObject& model, const json& spec) {
+void AddAttachments(GameObject& model, const DataNode& spec) {
   auto* records = model.AddComponent<ItemAddHero>();
-  for (const json& a : spec.value("attach", json::array()))
-    records->setupItem.emplace_back(a.value("body", "N01"), a.value("bone", "Model"),
-                                    Vec(a.value("point", json())), Vec(a.value("angle", json())),
-                                    Vec(a.value("scale", json()), {1, 1, 1}));
+  for (const DataNode& a : spec.EachOptional("attach"))
+    records->setupItem.emplace_back(Required<std::string>(a, "body"),
+                                    Required<std::string>(a, "bone"), Required<Vector3>(a, "point"),
+                                    Optional<Vector3>(a, "angle", {}),
+                                    Optional<Vector3>(a, "scale", {1, 1, 1}));
 }
 
-void AddMagnet(GameObject& model, const json& spec) {
-  if (!spec.contains("magnet")) return;
-  const json& m = spec["magnet"];
+void AddMagnet(GameObject& model, const DataNode& spec) {
+  const std::optional<DataNode> m = spec.OptionalField("magnet");
+  if (!m) return;
   auto* magnet = model.AddComponent<MagnetController>();
-  const std::string type = m.value("type", "magnet");
+  const std::string type = Required<std::string>(*m, "type");
+  if (type != "sneaker" && type != "hoverboard" && type != "magnet")
+    m->Fail("type", "should be \"magnet\", \"sneaker\" or \"hoverboard\", not '" + type + "'");
   magnet->typeMagnet = type == "sneaker"      ? TypeMagnet::sneaker
                        : type == "hoverboard" ? TypeMagnet::hoverboard
                                               : TypeMagnet::magnet;
-  magnet->radiusMagnet = m.value("radius", 10.0f);
-  magnet->speedMove = m.value("speed", 0.1f);
-  magnet->radiusEnd = m.value("end", 0.1f);
+  magnet->radiusMagnet = Required<float>(*m, "radius");
+  magnet->speedMove = Required<float>(*m, "speed");
+  magnet->radiusEnd = Required<float>(*m, "end");
 }
 
-GameObject* BuildModelTemplate(engine::World& w, const json& spec) {
-  const std::string name = spec.value("template", "Item");
+GameObject* BuildModelTemplate(engine::World& w, const DataNode& spec) {
+  const std::string name = Required<std::string>(spec, "template");
   if (GameObject* made = w.FindTemplate(name)) return made;
   GameObject* t = w.CreateTemplate(name);
-  BuildParts(w, *t, spec.value("parts", json::array()));
+  BuildParts(w, *t, spec.Each("parts"));
   AddEffects(*t, spec);
   AddAttachments(*t, spec);
   AddMagnet(*t, spec);
-  if (spec.contains("sound")) {
+  if (spec.Has("sound")) {
     // Its sound plays when the hero puts it on; the model stays until the power-up ends.
     auto* sound = t->AddComponent<DestroyParticle>();
-    sound->sound = PickupSound(spec.value("sound", ""));
+    sound->sound = PickupSound(Required<std::string>(spec, "sound"));
     sound->timeMore = -1;
   }
   return t;
@@ -191,7 +174,7 @@ const char* KindName(TypeItems kind) {
 // ---- icons ----
 
 // A 64 x 64 picture: a disc of the kind's colour with white shapes on it.
-engine::Sprite DrawIcon(const json& spec) {
+engine::Sprite DrawIcon(const DataNode& spec) {
   constexpr int kSize = 64;
   auto texture = std::make_shared<engine::Texture>(kSize, kSize);
   auto disc = [&](float cx, float cy, float r, Color c) {
@@ -202,51 +185,59 @@ engine::Sprite DrawIcon(const json& spec) {
       }
   };
   disc(32, 32, 31, Color(0, 0, 0, 0.55f));
-  disc(32, 32, 29, Hex(spec.value("color", "#808080")));
-  for (const json& s : spec.value("shapes", json::array())) {
-    const Color c = Hex(s.value("color", "#ffffff"));
-    if (s.value("shape", "") == "circle") {
-      disc(s.value("x", 0.0f), s.value("y", 0.0f), s.value("r", 1.0f), c);
+  disc(32, 32, 29, Hex(Required<std::string>(spec, "color")));
+  for (const DataNode& s : spec.Each("shapes")) {
+    const Color c = Hex(Required<std::string>(s, "color"));
+    if (Required<std::string>(s, "shape") == "circle") {
+      disc(Required<float>(s, "x"), Required<float>(s, "y"), Required<float>(s, "r"), c);
       continue;
     }
-    const int x0 = s.value("x", 0), y0 = s.value("y", 0);
-    for (int y = y0; y < y0 + s.value("h", 0); ++y)
-      for (int x = x0; x < x0 + s.value("w", 0); ++x) texture->SetPixel(x, y, c);
+    const int x0 = Required<int>(s, "x"), y0 = Required<int>(s, "y");
+    const int w = Required<int>(s, "w"), h = Required<int>(s, "h");
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) texture->SetPixel(x, y, c);
   }
   return engine::Sprite::Whole(texture);
 }
 
 // ---- timer panels ----
 
+// Width and height in panel units.
+Vector3 PanelSize(const DataNode& panel) {
+  const DataNode size = panel.Field("size");
+  const nlohmann::json& j = size.value();
+  if (!j.is_array() || j.size() != 2 || !DataType<float>::Is(j[0]) || !DataType<float>::Is(j[1]))
+    size.Fail({}, "should be a list of two numbers (width, height)");
+  return {j[0].get<float>(), j[1].get<float>(), 0};
+}
+
 GameObject* PanelTemplate(engine::World& w, const std::string& name) {
   if (GameObject* made = w.FindTemplate(name)) return made;
-  const json spec = Doc().value("panel", json::object());
-  const json colors = spec.value("colors", json::object());
-  const Vector3 size = Vec(spec.value("size", json()), {240, 56, 0});
+  const DataNode spec = Doc().Object("panel");
+  const DataNode colors = spec.Object("colors");
+  const Vector3 size = PanelSize(spec);
   GameObject* t = w.CreateTemplate(name);
   auto* rect = t->AddComponent<engine::ui::RectTransform>();
   rect->SetPivot({0, 0});
   rect->SetSizeDelta({size.x, size.y});
   auto* back = t->AddComponent<engine::ui::Image>();
-  back->SetColor(Hex(colors.value("back", "#182848")));
+  back->SetColor(Hex(Required<std::string>(colors, "back")));
   back->SetRaycastTarget(false);
   auto* animator = t->AddComponent<engine::Animator>();
-  for (const json& c : Doc().value("controllers", json::array())) {
-    auto parsed = engine::ParseAnimatorController(c.dump());
-    if (parsed && parsed.value->name == "PanelShowItem") animator->controller = parsed.value;
-  }
+  for (const auto& [name, controller] : ReadControllers(Doc()))
+    if (name == "PanelShowItem") animator->controller = controller;
   using ui::Place;
   const Place icon{{0, 0.5f}, {0, 0.5f}, {size.y - 6, size.y - 6}, {4, 0}, {0, 0.5f}};
   ui::Image(t, "Icon", icon, Color::White())->SetRaycastTarget(false);
   const Place bar{{0, 0.5f}, {0, 0.5f}, {size.x - size.y - 60, 20}, {size.y + 4, 0}, {0, 0.5f}};
-  ui::Image(t, "RunTimeBack", bar, Hex(colors.value("barBack", "#0a1224")))
+  ui::Image(t, "RunTimeBack", bar, Hex(Required<std::string>(colors, "barBack")))
       ->SetRaycastTarget(false);
-  engine::ui::Image* fill = ui::Image(t, "RunTime", bar, Hex(colors.value("bar", "#ffcc22")));
+  engine::ui::Image* fill = ui::Image(t, "RunTime", bar, Hex(Required<std::string>(colors, "bar")));
   fill->SetType(engine::ui::ImageType::Filled);
   fill->SetFillMethod(engine::ui::FillMethod::Horizontal);
   fill->SetRaycastTarget(false);
   const Place number{{1, 0.5f}, {1, 0.5f}, {52, size.y}, {-4, 0}, {1, 0.5f}};
-  ui::Label(t, "Number", number, "", 30, Hex(colors.value("number", "#ffffff")),
+  ui::Label(t, "Number", number, "", 30, Hex(Required<std::string>(colors, "number")),
             engine::ui::TextAnchor::MiddleRight)
       ->SetRaycastTarget(false);
   return t;
@@ -255,13 +246,14 @@ GameObject* PanelTemplate(engine::World& w, const std::string& name) {
 // ---- screen effects ----
 
 GameObject* ScreenEffect(engine::World& w, GameObject& camera, const char* name) {
-  const json spec = Doc()["screenEffects"].value(name, json::object());
+  const DataNode spec = Doc().Object("screenEffects").Object(name);
   GameObject* o = w.CreateObject(name, &camera);
-  if (spec.contains("at"))
-    o->transform().SetLocalPosition(camera.transform().InverseTransformPoint(Vec(spec["at"])));
-  BuildParts(w, *o, spec.value("parts", json::array()));
-  if (ParticleEffect* effect = AddEffect(*o, spec.value("effect", json::object())))
-    effect->playOnEnable = true;  // shown by switching it on
+  // Without "at" it sits on the camera itself.
+  if (spec.Has("at"))
+    o->transform().SetLocalPosition(
+        camera.transform().InverseTransformPoint(Required<Vector3>(spec, "at")));
+  BuildParts(w, *o, spec.Each("parts"));
+  AddEffect(*o, spec.Object("effect"))->playOnEnable = true;  // shown by switching it on
   o->SetActive(false);
   return o;
 }
@@ -277,7 +269,7 @@ TypeItems PickupKind(const std::string& name) {
 }
 
 GameObject* BuildCoin(engine::World& w, GameObject* parent, Vector3 at, bool inAir) {
-  const json spec = Doc().value("coin", json::object());
+  const DataNode spec = Doc().Object("coin");
   GameObject* coin = w.CreateObject("Coin", parent);
   coin->transform().SetLocalPosition(at);
   auto* item = coin->AddComponent<ItemInformation>();
@@ -287,58 +279,65 @@ GameObject* BuildCoin(engine::World& w, GameObject* parent, Vector3 at, bool inA
   box->SetSize({1.4f, 1.4f, 1.0f});
   box->SetTrigger(true);
   GameObject* face = w.CreateObject("Face", coin);
-  face->transform().SetLocalScale(Vec(spec.value("face", json()), {1.0f, 0.08f, 1.0f}));
+  face->transform().SetLocalScale(Required<Vector3>(spec, "face"));
   face->transform().SetLocalEulerAngles({90, 0, 0});
   face->AddComponent<engine::MeshRenderer>(engine::MeshKind::Cylinder,
-                                           Paint(spec.value("color", "#ffcc22"), false));
+                                           Paint(Required<std::string>(spec, "color"), false));
   return coin;
 }
 
 void BuildPickupModel(engine::World& w, GameObject& item, TypeItems kind) {
   const std::string name = KindName(kind);
-  const json& pickups = Doc()["pickups"];
+  const DataNode pickups = Doc().Object("pickups");
   if (kind == TypeItems::roadBonus) {
     // The way into the bonus road lies under a sinking platform: it must catch the hero however
     // far the track has moved while he falls.
     if (auto* box = item.GetComponent<engine::BoxCollider>())
-      box->SetSize(Vec(Doc().value("roadBonusTrigger", json()), {4.6f, 3, 14}));
+      box->SetSize(Required<Vector3>(Doc(), "roadBonusTrigger"));
     return;
   }
-  if (!pickups.contains(name)) return;
-  const json spin = Doc().value("spin", json::object());
-  const auto still = spin.value("still", std::vector<std::string>{});
+  // A kind without a look of its own is only its trigger.
+  if (!pickups.Has(name)) return;
+  const DataNode spin = Doc().Object("spin");
+  const auto still = Required<std::vector<std::string>>(spin, "still");
   if (std::find(still.begin(), still.end(), name) != still.end()) {
-    BuildParts(w, item, pickups[name]);
+    BuildParts(w, item, pickups.Each(name));
     return;
   }
   GameObject* turning = w.CreateObject("Spin", &item);
-  BuildParts(w, *turning, pickups[name]);
+  BuildParts(w, *turning, pickups.Each(name));
   auto* effect = turning->AddComponent<ParticleEffect>();
   effect->spread = 0;
   effect->endScale = 1;
   effect->duration = 1;
   effect->loop = true;
   effect->playOnEnable = true;
-  effect->spinSpeed = spin.value("degreesPerSecond", 120.0f);
+  effect->spinSpeed = Required<float>(spin, "degreesPerSecond");
 }
 
 // ---- templates ----
 
+void LoadItemData() {
+  Doc();
+}
+
 void BuildItemTemplates(engine::World& w) {
-  const json& doc = Doc();
-  for (const json& p : doc.value("powerUps", json::array())) BuildModelTemplate(w, p);
+  const DataNode doc = Doc();
+  for (const DataNode& p : doc.Each("powerUps")) BuildModelTemplate(w, p);
 
   GameObject* firstBoard = nullptr;
   auto* list = w.FindObjectOfType<ListCharacterUse>(true);
-  for (const json& b : doc.value("hoverboards", json::array())) {
-    const bool made = w.FindTemplate(b.value("template", "")) != nullptr;
+  const std::vector<DataNode> boards = doc.Each("hoverboards");
+  for (const DataNode& b : boards) {
+    const bool made = w.FindTemplate(Required<std::string>(b, "template")) != nullptr;
     GameObject* board = BuildModelTemplate(w, b);
     if (!firstBoard) firstBoard = board;
     if (!made) {
       auto* skis = board->AddComponent<SkisController>();
-      skis->idSkis = b.value("code", "001");
-      skis->costSkis = b.value("cost", 10000.0f);
-      const auto sparks = b.value("sparks", std::vector<std::string>{});
+      skis->idSkis = Required<std::string>(b, "code");
+      skis->costSkis = Required<float>(b, "cost");
+      // The two effect nodes of the grind sparks; none: the board does not spark.
+      const auto sparks = Optional<std::vector<std::string>>(b, "sparks", {});
       auto* grind = board->AddComponent<PlaySparksSkis>();
       if (sparks.size() == 2) {
         if (GameObject* l = board->Find(sparks[0]))
@@ -353,9 +352,9 @@ void BuildItemTemplates(engine::World& w) {
   }
 
   // Every character gets a node for the board it rides and a spare board on its back.
-  const json characters = doc.value("characters", json::object());
-  const json bone = characters.value("boneSkis", json::object());
-  const json spare = characters.value("spareSkis", json::object());
+  const DataNode characters = doc.Object("characters");
+  const DataNode bone = characters.Object("boneSkis");
+  const DataNode spare = characters.Object("spareSkis");
   std::vector<GameObject*> templates;
   if (list)
     for (const engine::Ref<GameObject>& c : list->listHeroUse)
@@ -368,20 +367,20 @@ void BuildItemTemplates(engine::World& w) {
     GameObject& t = *character;
     if (!hero || t.FindDeep("BoneSkis")) continue;
     if (!hero->mySkis) hero->mySkis = firstBoard;
-    GameObject* bodyNode = t.Find(bone.value("parent", "Model"));
-    GameObject* spareParent = t.Find(spare.value("parent", "Model/Hips"));
+    GameObject* bodyNode = t.Find(Required<std::string>(bone, "parent"));
+    GameObject* spareParent = t.Find(Required<std::string>(spare, "parent"));
     if (!bodyNode || !spareParent) continue;
     GameObject* boneSkis = w.CreateObject("BoneSkis", bodyNode);
-    boneSkis->transform().SetLocalPosition(Vec(bone.value("position", json())));
+    boneSkis->transform().SetLocalPosition(Required<Vector3>(bone, "position"));
     GameObject* back = w.CreateObject("SpareSkis", spareParent);
-    back->transform().SetLocalPosition(Vec(spare.value("position", json())));
-    back->transform().SetLocalEulerAngles(Vec(spare.value("rotation", json())));
-    back->transform().SetLocalScale(Vec(spare.value("scale", json()), {1, 1, 1}));
-    if (!doc["hoverboards"].empty()) {
+    back->transform().SetLocalPosition(Required<Vector3>(spare, "position"));
+    back->transform().SetLocalEulerAngles(Optional<Vector3>(spare, "rotation", {}));
+    back->transform().SetLocalScale(Optional<Vector3>(spare, "scale", {1, 1, 1}));
+    if (!boards.empty()) {
       // The board's own parts, without its effects.
-      json parts = json::array();
-      for (const json& p : doc["hoverboards"][0].value("parts", json::array()))
-        if (!p.contains("parent") && p.contains("mesh")) parts.push_back(p);
+      std::vector<DataNode> parts;
+      for (const DataNode& p : boards[0].Each("parts"))
+        if (!p.Has("parent") && p.Has("mesh")) parts.push_back(p);
       BuildParts(w, *back, parts);
     }
     back->SetActive(false);
@@ -395,17 +394,18 @@ void BuildItemPools(engine::World& w, GameObject& poolOthers) {
   auto* high = poolOthers.GetComponent<HighItemsController>();
   if (!high) high = poolOthers.AddComponent<HighItemsController>();
   if (!high->listCoins.empty()) return;
-  const json pools = Doc().value("pools", json::object());
+  const DataNode pools = Doc().Object("pools");
   // At the height of the hero's body at the top of a flight.
-  high->heighItems = pools.value("trailHeight", high->heighItems);
+  high->heighItems = Required<float>(pools, "trailHeight");
   GameObject* trail = w.CreateObject("Trail", &poolOthers);
-  for (int i = 0; i < pools.value("trailCoins", 30); ++i) {
+  const int trailCoins = Required<int>(pools, "trailCoins");
+  for (int i = 0; i < trailCoins; ++i) {
     GameObject* coin = BuildCoin(w, trail, {}, true);
     coin->SetName("TrailCoin");
     coin->SetActive(false);
     high->listCoins.emplace_back(coin);
   }
-  for (const std::string& name : pools.value("trailItems", std::vector<std::string>{})) {
+  for (const std::string& name : Required<std::vector<std::string>>(pools, "trailItems")) {
     GameObject* o = w.CreateObject("TrailItem", trail);
     auto* item = o->AddComponent<ItemInformation>();
     item->typeItem = PickupKind(name);
@@ -418,21 +418,24 @@ void BuildItemPools(engine::World& w, GameObject& poolOthers) {
     high->listItems.emplace_back(o);
   }
   GameObject* effects = w.CreateObject("PickupEffects", &poolOthers);
-  const json sparkles = pools.value("sparkles", json::object());
-  for (int i = 0; i < sparkles.value("count", 10); ++i) {
+  const DataNode sparkles = pools.Object("sparkles");
+  const int sparkleCount = Required<int>(sparkles, "count");
+  for (int i = 0; i < sparkleCount; ++i) {
     GameObject* o = w.CreateObject("Sparkle", effects);
-    BuildParts(w, *o, sparkles.value("parts", json::array()));
-    AddEffect(*o, sparkles.value("effect", json::object()));
+    BuildParts(w, *o, sparkles.Each("parts"));
+    AddEffect(*o, sparkles.Object("effect"));
     high->listParCoins.emplace_back(o);
   }
   for (auto [key, list] : {std::pair{"eatCoins", &high->listParEatCoins},
                            std::pair{"eatItems", &high->listParEatItems}}) {
-    const json spec = pools.value(key, json::object());
-    for (int i = 0; i < spec.value("count", 4); ++i) {
+    const DataNode spec = pools.Object(key);
+    const int count = Required<int>(spec, "count");
+    for (int i = 0; i < count; ++i) {
       GameObject* o = w.CreateObject(key, effects);
-      BuildParts(w, *o, spec.value("parts", json::array()));
-      AddEffect(*o, spec.value("effect", json::object()));
-      o->AddComponent<PlayParticle>()->audioPlay = PickupSound(spec.value("sound", ""));
+      BuildParts(w, *o, spec.Each("parts"));
+      AddEffect(*o, spec.Object("effect"));
+      o->AddComponent<PlayParticle>()->audioPlay =
+          PickupSound(Required<std::string>(spec, "sound"));
       list->emplace_back(o);
     }
   }
@@ -445,9 +448,9 @@ void ConfigureItemScene(engine::World& w, PageMainGame& page, ListResourcesGame&
                                                     {"itemMagnet", &Modules::itemMagnet},
                                                     {"itemRocket", &Modules::itemRocket},
                                                     {"itemCable", &Modules::itemCable}};
-  for (const json& p : Doc().value("powerUps", json::array()))
-    if (auto it = fields.find(p.value("field", "")); it != fields.end())
-      *it->second = w.FindTemplate(p.value("template", ""));
+  for (const DataNode& p : Doc().Each("powerUps"))
+    if (auto it = fields.find(Required<std::string>(p, "field")); it != fields.end())
+      *it->second = w.FindTemplate(Required<std::string>(p, "template"));
 
   GameObject& camera = page.gameObject();
   Modules::parSpeedFly = ScreenEffect(w, camera, "parSpeedFly");
@@ -459,23 +462,22 @@ void ConfigureItemScene(engine::World& w, PageMainGame& page, ListResourcesGame&
   if (GameObject* container = Modules::containMesItems.get()) {
     // Centred at the foot of the screen, so the columns at x -490 and 250 (in panel units) fall
     // to the left and right of the screen's middle, under the item buttons.
-    const json spec = Doc().value("panel", json::object());
+    const DataNode spec = Doc().Object("panel");
     auto* rect = container->GetComponent<engine::ui::RectTransform>();
     if (!rect) rect = container->AddComponent<engine::ui::RectTransform>();
     rect->SetAnchors({0.5f, 0}, {0.5f, 0});
     rect->SetPivot({0.5f, 0});
     rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, spec.value("containerY", 14.0f)});
-    const float scale = spec.value("containerScale", 0.45f);
+    rect->SetAnchoredPosition({0, Required<float>(spec, "containerY")});
+    const float scale = Required<float>(spec, "containerScale");
     container->transform().SetLocalScale({scale, scale, 1});
   }
 
-  const json icons = Doc().value("icons", json::object());
+  const DataNode icons = Doc().Object("icons");
   assets.listIconItem.clear();
-  for (const json& icon : icons.value("item", json::array()))
-    assets.listIconItem.push_back(DrawIcon(icon));
-  if (icons.contains("headStart")) assets.iconHeadStart = DrawIcon(icons["headStart"]);
-  if (icons.contains("scoreBooster")) assets.iconScoreBooster = DrawIcon(icons["scoreBooster"]);
+  for (const DataNode& icon : icons.Each("item")) assets.listIconItem.push_back(DrawIcon(icon));
+  assets.iconHeadStart = DrawIcon(icons.Object("headStart"));
+  assets.iconScoreBooster = DrawIcon(icons.Object("scoreBooster"));
 }
 
 }  // namespace content

@@ -15,6 +15,10 @@ class ListResourcesGame;
 
 namespace content {
 
+// Reads items.json (a DataError when it is not valid JSON); its fields are read, as strictly,
+// when the templates below are built while the game loads.
+void LoadItemData();
+
 // The kind named as in the data ("magnet", "boxBonus", ...); a coin for an unknown name.
 TypeItems PickupKind(const std::string& name);
 // A coin at `at` under `parent`: its trigger on the coin, its face as the first child.

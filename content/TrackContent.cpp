@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
-#include "Data.h"
+#include "DataReader.h"
 #include "ItemContent.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "floor/GameTuning.h"
 #include "hero/ItemInformation.h"
 #include "track/BarrierController.h"
 #include "track/BonusRoadDown.h"
@@ -24,7 +24,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::MeshKind;
 using engine::Vector3;
-using nlohmann::json;
 
 float TrackObjectSpec::Length() const {
   if (length > 0) return length;
@@ -43,27 +42,40 @@ const BlockSpec* TrackSpec::Find(const std::string& code) const {
 
 namespace {
 
-constexpr float kLaneWidth = 5;
 constexpr float kRampLength = 8;
 constexpr float kTrainHeight = 3.6f;
 constexpr int kHeroLayer = 8, kNightLayer = 9, kTerrainLayer = 10, kBarrierLayer = 11;
 
-TrackObjectSpec ParseObject(const json& o) {
+// Values that most objects of a kind share, given once in the file.
+struct ObjectDefaults {
+  float coinSpacing = 0;
+  float movingTrainSpeed = 0;
+};
+
+// Only the fields an object's kind uses are read; a field the kind needs is required, and the
+// optional ones default to "nothing special" (no own length, always shown, on the ground).
+TrackObjectSpec ParseObject(const DataNode& o, const ObjectDefaults& defaults) {
   TrackObjectSpec s;
-  s.kind = o.value("kind", "");
-  s.lane = o.value("lane", 0);
-  s.z = o.value("z", 0.0f);
-  s.length = o.value("length", 0.0f);
-  s.percent = o.value("percent", 100);
-  s.ramp = o.value("ramp", false);
-  s.side = o.value("side", 0);
-  s.count = o.value("count", 5);
-  s.spacing = o.value("spacing", 3.0f);
-  s.arc = o.value("arc", false);
-  s.item = o.value("item", "");
-  s.height = o.value("height", 0.0f);
-  s.speedMove = o.value("speedMove", s.kind == "movingTrain" ? -0.2f : 0.0f);
-  if (o.contains("other")) s.other.push_back(ParseObject(o["other"]));
+  s.kind = Required<std::string>(o, "kind");
+  const bool acrossLanes = s.kind == "tunnel" || s.kind == "wall";
+  if (!acrossLanes) s.lane = Required<int>(o, "lane");
+  // A wall without z runs along the middle of its block.
+  s.z = s.kind == "wall" ? Optional<float>(o, "z", 0) : Required<float>(o, "z");
+  s.length = Optional<float>(o, "length", 0);
+  s.percent = Optional<int>(o, "percent", 100);
+  s.height = Optional<float>(o, "height", 0);
+  if (s.kind == "train") s.ramp = Optional<bool>(o, "ramp", false);
+  if (s.kind == "wall") s.side = Required<int>(o, "side");
+  if (s.kind == "coins") {
+    s.count = Required<int>(o, "count");
+    s.spacing = Optional<float>(o, "spacing", defaults.coinSpacing);
+    s.arc = Optional<bool>(o, "arc", false);
+  }
+  if (s.kind == "item") s.item = Required<std::string>(o, "item");
+  if (s.kind == "movingTrain")
+    s.speedMove = Optional<float>(o, "speedMove", defaults.movingTrainSpeed);
+  if (std::optional<DataNode> other = o.OptionalField("other"))
+    s.other.push_back(ParseObject(*other, defaults));
   return s;
 }
 
@@ -159,7 +171,7 @@ struct BlockParts {
 };
 
 float LaneX(int lane) {
-  return static_cast<float>(lane) * kLaneWidth;
+  return GameTuning::LaneX(lane);
 }
 
 // The part of a barrier the hero touches: collider and barrier data on the barrier's layer.
@@ -459,7 +471,7 @@ void Ground(BlockParts& p) {
       if (b - a < 0.01f) return;
       const float mid = 0.5f * (a + b), len = b - a;
       GameObject* bed = Mesh(p.w, ground, "LaneBed", MeshKind::Box, {LaneX(lane), -0.5f, mid},
-                             {kLaneWidth, 1, len}, th.lane);
+                             {GameTuning::LaneWidth(), 1, len}, th.lane);
       bed->SetLayer(kTerrainLayer);
       Box(bed, {1, 1, 1});
       for (float x : {-0.8f, 0.8f})
@@ -475,7 +487,7 @@ void Ground(BlockParts& p) {
     }
     strip(from, half);
   }
-  for (float x : {-2.5f, 2.5f})
+  for (float x : {-0.5f * GameTuning::LaneWidth(), 0.5f * GameTuning::LaneWidth()})
     Mesh(p.w, ground, "Between", MeshKind::Box, {x, 0.02f, 0}, {0.3f, 0.05f, length}, th.between);
   for (float x : {-1.0f, 1.0f}) {
     Mesh(p.w, ground, "Verge", MeshKind::Box, {x * 10.5f, -0.4f, 0}, {6, 0.8f, length}, th.between);
@@ -519,34 +531,35 @@ void Sides(BlockParts& p) {
 }  // namespace
 
 TrackSpec LoadTrackSpec() {
+  return ReadTrackSpec(DataDocument("track.json"));
+}
+
+TrackSpec ReadTrackSpec(const DataNode& j) {
   TrackSpec spec;
-  json j = json::parse(DataFile("track.json"), nullptr, false);
-  if (!j.is_object()) {
-    engine::Log::Error("content: track.json is not valid JSON");
-    return spec;
-  }
-  if (j.contains("controller")) {
-    const json& c = j["controller"];
-    spec.controller.numEditSpeed = c.value("numEditSpeed", 0.75f);
-    spec.controller.maxShowTerrainFront = c.value("maxShowTerrainFront", 4);
-    spec.controller.maxShowTerrainBack = c.value("maxShowTerrainBack", 4);
-    spec.controller.destanShowMore = c.value("destanShowMore", 15.0f);
-  }
-  for (const json& b : j["blocks"]) {
+  spec.laneWidth = Required<float>(j, "laneWidth");
+  const DataNode c = j.Object("controller");
+  spec.controller.numEditSpeed = Required<float>(c, "numEditSpeed");
+  spec.controller.maxShowTerrainFront = Required<int>(c, "maxShowTerrainFront");
+  spec.controller.maxShowTerrainBack = Required<int>(c, "maxShowTerrainBack");
+  spec.controller.destanShowMore = Required<float>(c, "destanShowMore");
+  const DataNode d = j.Object("objectDefaults");
+  const ObjectDefaults defaults{Required<float>(d, "coinSpacing"),
+                                Required<float>(d, "movingTrainSpeed")};
+  for (const DataNode& b : j.Each("blocks")) {
     BlockSpec block;
-    block.code = b.value("code", "");
-    block.length = b.value("length", 30.0f);
-    block.theme = b.value("theme", "city");
-    block.menu = b.value("menu", true);
-    block.ran = b.value("ran", std::vector<std::string>{});
-    block.percentRan = b.value("percentRan", 0);
-    if (b.contains("objects"))
-      for (const json& o : b["objects"]) block.objects.push_back(ParseObject(o));
+    block.code = Required<std::string>(b, "code");
+    block.length = Required<float>(b, "length");
+    block.theme = Optional<std::string>(b, "theme", "city");
+    block.menu = Optional<bool>(b, "menu", true);
+    block.ran = Optional<std::vector<std::string>>(b, "ran", {});
+    block.percentRan = Optional<int>(b, "percentRan", 0);
+    for (const DataNode& o : b.EachOptional("objects"))
+      block.objects.push_back(ParseObject(o, defaults));
     spec.blocks.push_back(std::move(block));
   }
-  for (const json& s : j["scenes"])
-    spec.scenes.push_back({s.value("name", ""), s.value("bonus", false),
-                           s.value("blocks", std::vector<std::string>{})});
+  for (const DataNode& s : j.Each("scenes"))
+    spec.scenes.push_back({Required<std::string>(s, "name"), Optional<bool>(s, "bonus", false),
+                           Required<std::vector<std::string>>(s, "blocks")});
   return spec;
 }
 

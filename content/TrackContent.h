@@ -2,7 +2,7 @@
 // pool, and the track controller's tuning from the same file.
 //
 // A block is described by its code, length, look and the objects on it, in block coordinates
-// (lane -1, 0, 1 for x = -5, 0, 5; z from -length/2 to +length/2). Object kinds:
+// (lane -1, 0, 1 for x = -laneWidth, 0, laneWidth; z from -length/2 to +length/2). Object kinds:
 //   low          a barrier to jump over             high         a bar to roll under
 //   train        a standing train (with "ramp": climbable, run along its roof)
 //   movingTrain  a train coming towards the hero, with horn and warning lights
@@ -27,6 +27,8 @@ class TerrainController;
 
 namespace content {
 
+class DataNode;
+
 struct TrackObjectSpec {
   std::string kind;
   int lane = 0;
@@ -35,8 +37,8 @@ struct TrackObjectSpec {
   int percent = 100;
   bool ramp = false;    // trains
   int side = 0;         // walls: -1 left, 1 right
-  int count = 5;        // coins
-  float spacing = 3;    // coins
+  int count = 0;        // coins
+  float spacing = 0;    // coins; the file's "objectDefaults" give the usual one
   bool arc = false;     // coins rise over a low barrier in the middle of the line
   std::string item;     // items
   float height = 0;     // items and coins lifted above the ground
@@ -49,7 +51,7 @@ struct TrackObjectSpec {
 
 struct BlockSpec {
   std::string code;
-  float length = 30;
+  float length = 0;
   std::string theme = "city";    // "city" or "bonus": ground and side decoration
   bool menu = true;              // may lie under the hero in the main menu
   std::vector<std::string> ran;  // substitutes
@@ -64,21 +66,23 @@ struct SceneSpec {
 };
 
 struct TrackControllerSpec {
-  float numEditSpeed = 0.75f;
-  int maxShowTerrainFront = 4;
-  int maxShowTerrainBack = 4;
-  float destanShowMore = 15;
+  float numEditSpeed = 0;
+  int maxShowTerrainFront = 0;
+  int maxShowTerrainBack = 0;
+  float destanShowMore = 0;
 };
 
 struct TrackSpec {
+  float laneWidth = 0;  // units between the centres of two lanes
   TrackControllerSpec controller;
   std::vector<BlockSpec> blocks;
   std::vector<SceneSpec> scenes;
   const BlockSpec* Find(const std::string& code) const;
 };
 
-// data/track.json as records.
+// data/track.json as records (a DataError when a field is missing or of the wrong type).
 TrackSpec LoadTrackSpec();
+TrackSpec ReadTrackSpec(const DataNode& track);
 
 // Names the physics and render layers the track and the hero use.
 void DefineGameLayers();

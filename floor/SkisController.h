@@ -9,7 +9,7 @@
 class SkisController : public engine::Script<SkisController> {
  public:
   std::string idSkis = "001";
-  float costSkis = 10000.0f;
-  int noteSkis = 0;  // index of the description in the hoverboard texts
+  float costSkis = 0;  // from content/data/items.json
+  int noteSkis = 0;    // index of the description in the hoverboard texts
   engine::Ref<engine::GameObject> iconSale;
 };

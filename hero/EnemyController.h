@@ -15,7 +15,7 @@ class EnemyController : public engine::Script<EnemyController> {
  public:
   engine::Ref<engine::Animation> aniEnemy;
   AniClip aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
-  float numEditSpeed = 0.75f;  // base clip speed
+  float numEditSpeed = 0;  // base clip speed (hero.json)
   StatusHero mesRunAniNow = StatusHero::run;
   StatusHero mesRunAniOld = StatusHero::run;
   engine::Vector3 detalPoint{};  // hero minus chaser at the start of the run
@@ -30,7 +30,7 @@ class EnemyController : public engine::Script<EnemyController> {
   std::vector<StepHero> stepHero;
   size_t stepFirst = 0, stepCount = 0;
   int speedMoveNearFar = 15;
-  float pointZNear = -6.0f, pointZFar = -30.0f, pointX = 0;
+  float pointZNear = 0, pointZFar = 0, pointX = 0;  // the chaser's places, from hero.json
   int oldDistanceEnemy = 1;
   bool mesMoveNearFar = false;
   bool overGame = false;

@@ -20,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "floor/GameEnums.h"
+#include "floor/GameTuning.h"
 #include "track/BarrierInformation.h"
 
 namespace engine {
@@ -53,18 +54,20 @@ class HeroController : public engine::Script<HeroController> {
   }
 
   // ---- tuning (per hero model) ----
-  float moveLeftRight = 5.0f;  // lane spacing, units
-  float speedMoveLeftRight = 1.0f;
-  float speedMoveBack = 1.0f;
-  float numSpeedAct = 2.0f;                                // on every movement speed and push-down
-  float numSpeedAni = 3.0f;                                // base clip speed
-  float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;   // above the take-off y
-  float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;     // above the take-off y
-  float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;  // absolute heights from here on
-  float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;
-  float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;
-  float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;
-  float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
+  // The content sets the tuning from content/data/hero.json (the lane spacing from the track's
+  // lane width); the speeds are 0 until it does.
+  float moveLeftRight = GameTuning::LaneWidth();  // lane spacing, units
+  float speedMoveLeftRight = 0;
+  float speedMoveBack = 0;
+  float numSpeedAct = 2.0f;                             // on every movement speed and push-down
+  float numSpeedAni = 3.0f;                             // base clip speed
+  float jumpNormalHeight = 5.0f, speedJumpNormal = 0;   // above the take-off y
+  float jumpPowerHeight = 7.0f, speedJumpPower = 0;     // above the take-off y
+  float jumpRocketHeight = 20.0f, speedJumpRocket = 0;  // absolute heights from here on
+  float jumpJumperHeight = 20.0f, speedJumpJumper = 0;
+  float jumpCableHeight = 20.0f, speedJumpCable = 0;
+  float jumpBonusHeight = 10.0f, speedJumpBonus = 0;
+  float balloonHeight = 100.0f, speedBalloonFly = 0;
   float timeFallJumper = 2.0f;                    // seconds of hang at the top, trampoline
   float timeFallPower = 0.3f;                     // super sneakers
   float timeFallNormal = 0.2f;                    // every jump, after the two above
@@ -132,7 +135,7 @@ class HeroController : public engine::Script<HeroController> {
   // ---- what the pages show of a hero ----
   std::string codeBody = "N01";
   std::string idHero = "001";
-  float costHero = 10000.0f;
+  float costHero = 0;  // hero.json
   int noteHero = 0;
   engine::Ref<engine::GameObject> iconSale;
   std::vector<engine::Ref<engine::GameObject>> listObjectHide;

@@ -1,4 +1,5 @@
 #include "HighItemsController.h"
+#include "floor/GameTuning.h"
 #include "floor/RunRules.h"
 
 #include "ItemInformation.h"
@@ -7,10 +8,6 @@
 #include "track/TerrainController.h"
 
 using engine::GameObject;
-
-namespace {
-constexpr float kLaneWidth = 5.0f;
-}  // namespace
 
 void HighItemsController::ResetAllItems() {
   for (const ObjectRef& o : listCoins)
@@ -56,7 +53,7 @@ void HighItemsController::FixedUpdate() {
   if (!last) return;
   if (!last->activeSelf()) {
     // The trail starts, or its last coin was taken or dropped behind: start again from here.
-    PlaceObject(*last, static_cast<float>(indexLane) * kLaneWidth);
+    PlaceObject(*last, GameTuning::LaneX(indexLane));
     NewStretch();
     return;
   }
@@ -69,10 +66,10 @@ void HighItemsController::FixedUpdate() {
       break;
     }
   if (free < 0) return;
-  float x = static_cast<float>(indexLane) * kLaneWidth;
+  float x = GameTuning::LaneX(indexLane);
   if (oldLane != indexLane) {
     // Halfway between the lanes of a switch; one lane is always the centre.
-    x = 2.5f * static_cast<float>(indexLane != 0 ? indexLane : oldLane);
+    x = 0.5f * GameTuning::LaneX(indexLane != 0 ? indexLane : oldLane);
     oldLane = indexLane;
   }
   PlaceObject(*listCoins[static_cast<size_t>(free)], x);
@@ -121,7 +118,7 @@ void HighItemsController::PlacePowerUps() {
     const int pick = world().random().Range(0, static_cast<int>(candidates.size()));
     GameObject* o = candidates[static_cast<size_t>(pick)];
     candidates.erase(candidates.begin() + pick);
-    PlaceObject(*o, static_cast<float>(lane) * kLaneWidth);
+    PlaceObject(*o, GameTuning::LaneX(lane));
   }
 }
 

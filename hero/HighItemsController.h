@@ -18,7 +18,7 @@ class TerrainController;
 
 class HighItemsController : public engine::Script<HighItemsController> {
  public:
-  float heighItems = 27;                   // y of the trail
+  float heighItems = 0;                    // y of the trail (items.json)
   float farMaxItems = 50;                  // z where trail objects are placed
   FloatPair rangeChange{15, 30};           // coins in a stretch, the upper bound excluded
   int percentItems = 5;                    // chance of power-ups in the middle of a stretch

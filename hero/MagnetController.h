@@ -10,9 +10,10 @@
 
 class MagnetController : public engine::Script<MagnetController> {
  public:
-  float radiusMagnet = 10;  // units
-  float speedMove = 0.1f;   // units a pulled coin moves per physics step
-  float radiusEnd = 0.1f;   // units from the target at which a pulled coin is collected
+  // Each model carrying a magnet sets these from content/data/items.json.
+  float radiusMagnet = 0;  // units
+  float speedMove = 0;     // units a pulled coin moves per physics step
+  float radiusEnd = 0;     // units from the target at which a pulled coin is collected
   TypeMagnet typeMagnet = TypeMagnet::magnet;
   float oldTime = 0;  // game time of the last search, seconds
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "StartTrackObject.h"
+#include "floor/GameTuning.h"
 #include "floor/RunRules.h"
 
 bool BarrierController::AllowedNow() const {
@@ -47,7 +48,7 @@ void BarrierController::FixedUpdate() {
   engine::GameObject* hero = Modules::mainCharacter.get();
   if (!hero) return;
   const engine::Vector3 h = hero->transform().position();
-  if (std::fabs(h.y - p.y) >= 7.0f || std::fabs(h.x - p.x) >= 5.0f) return;
+  if (std::fabs(h.y - p.y) >= 7.0f || std::fabs(h.x - p.x) >= GameTuning::LaneWidth()) return;
   if (world().random().Range(0, 100) >= percentPlay) return;
   if (audioHorn) Modules::PlayAudioClipFree(audioHorn, false);
   if (listLights) listLights->SetActive(true);

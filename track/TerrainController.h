@@ -51,7 +51,7 @@ class TerrainController : public engine::Script<TerrainController> {
   int runCodeTerrain = 0;        // sequence position of the next block to lay
   float pointCodeTerrain = 0;    // z of the first block when none is live
   std::string listCodeTerrain;   // replay queue of substitutions, codes joined by ";"
-  float numEditSpeed = 0.75f;    // Modules::speedGame to world units per second
+  float numEditSpeed = 0;        // Modules::speedGame to world units per second (track.json)
   float pointBySpeed = 1.0f;     // score per world unit
   float timeChangeSpeed = 3.0f;  // seconds between two steps of the speed rise
   float stepSpeedMove = 0.001f;

@@ -39,6 +39,7 @@ class Chaser : public HeroWorld {
     enemy->pointX = 1.5f;
     enemy->pointZNear = -6;
     enemy->pointZFar = -30;
+    enemy->numEditSpeed = 0.75f;
     enemy_ = enemy;
     return enemy;
   }

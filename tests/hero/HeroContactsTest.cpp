@@ -445,6 +445,9 @@ TEST_F(Contacts, TwoStumblesWithinTheChasersFallBackTimeLetItCatchTheHero) {
     HeroController* hero = Start();
     GameObject* chaser = world().CreateObject("Chaser");
     auto* enemy = chaser->AddComponent<EnemyController>();
+    enemy->pointZNear = -6;
+    enemy->pointZFar = -30;
+    enemy->numEditSpeed = 0.75f;
     enemy->myHero = hero;
     Modules::distanceEnemy = 2;
     Modules::useSkis = c.skis;

@@ -71,6 +71,11 @@ class HeroWorld : public testing_support::GameFixture {
     auto* hero = root->AddComponent<HeroController>();
     hero->myCollider = box;
     hero->pointCheckRay = ray;
+    // Unit speeds (the game's hero takes its own from hero.json): the tests' timings build on them.
+    for (float* speed : {&hero->speedMoveLeftRight, &hero->speedMoveBack, &hero->speedJumpNormal,
+                         &hero->speedJumpPower, &hero->speedJumpRocket, &hero->speedJumpJumper,
+                         &hero->speedJumpCable, &hero->speedJumpBonus, &hero->speedBalloonFly})
+      *speed = 1.0f;
     Modules::mainCharacter = root;
     hero_ = hero;
     return hero;

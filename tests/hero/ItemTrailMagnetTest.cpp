@@ -169,13 +169,21 @@ class Magnets : public ItemWorld {
     GameObject* coin = content::BuildCoin(world(), parent, at, false);
     return coin;
   }
+  // A magnet reaching 10 units (the game's magnets take their reach from items.json).
+  static MagnetController* AddMagnet(GameObject& holder) {
+    auto* magnet = holder.AddComponent<MagnetController>();
+    magnet->radiusMagnet = 10;
+    magnet->speedMove = 0.1f;
+    magnet->radiusEnd = 0.1f;
+    return magnet;
+  }
 };
 
 TEST_F(Magnets, AVisibleCoinNineUnitsAwayFliesToTheMagnetAndCountsOnce) {
   RunningWithItems();
   GameObject* holder = world().CreateObject("Magnet");
   holder->transform().SetPosition({0, 1, 0});
-  holder->AddComponent<MagnetController>();
+  AddMagnet(*holder);
   GameObject* block = world().CreateObject("Block");
   GameObject* coin = VisibleCoin({0, 1, 9}, block);
   GameObject* hidden = VisibleCoin({0, 1, 8}, block);
@@ -203,7 +211,7 @@ TEST_F(Magnets, CoinsFlyingWhenTheRunEndsGoBackUncounted) {
   RunningWithItems();
   GameObject* holder = world().CreateObject("Magnet");
   holder->transform().SetPosition({0, 1, 0});
-  holder->AddComponent<MagnetController>();
+  AddMagnet(*holder);
   GameObject* block = world().CreateObject("Block");
   std::vector<GameObject*> coins;
   for (float z : {5.0f, 7.0f, 9.0f}) coins.push_back(VisibleCoin({0, 1, z}, block));
@@ -240,7 +248,7 @@ TEST_F(Magnets, TheSweepTakesOnlyCoinsJustPassedBelowTheHeroInHisLane) {
     SCOPED_TRACE(c.name);
     Fresh();
     HeroController* hero = RunningWithItems();
-    auto* sweep = hero->gameObject().AddComponent<MagnetController>();
+    auto* sweep = AddMagnet(hero->gameObject());
     sweep->typeMagnet = c.type;
     sweep->radiusMagnet = 3;
     Modules::useMagnet = c.magnetOn;

@@ -34,6 +34,7 @@ class ItemWorld : public HeroWorld {
     hero->mySkis = Model("Hoverboard", "BoneSkis");
     GameObject* pool = world().CreateObject("PoolOthers");
     trail_ = pool->AddComponent<HighItemsController>();
+    trail_->heighItems = 27;
     Modules::poolOthers = pool;
     StepFrames(1);
     return hero;

@@ -52,6 +52,7 @@ class TrackFixture : public testing_support::GameFixture {
     StepFrames(pool->totalObject + 1, 0.02);
     engine::GameObject* camera = world().CreateObject("MainCamera");
     track = camera->AddComponent<TerrainController>();
+    track->numEditSpeed = 0.75f;
     track->listIndexScenesNormal = std::move(normal);
     track->listIndexScenesBonus = std::move(bonus);
     StepFrames(1, 0.02);
