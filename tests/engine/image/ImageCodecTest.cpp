@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/Random.h"
@@ -92,6 +93,71 @@ TEST(ImageCodec, CorruptFilesAreErrors) {
     EXPECT_FALSE(d.ok) << "case " << i;
     EXPECT_FALSE(d.error.empty()) << "case " << i;
   }
+}
+
+std::vector<uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+// Formats the decoder library knows but the game never uses are refused by their first bytes,
+// before any decoder runs; among them a 49-byte HDR file whose run count of 0 once kept the
+// decoder looping for ever.
+TEST(ImageCodec, OnlyPngAndJpegFilesAreDecoded) {
+  const std::string_view hangingHdr(
+      "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 8\n\x02\x02\x00\x08", 49);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"hdr with a run count of 0", Bytes(hangingHdr)},
+      {"pnm", Bytes(std::string_view("P6\n1 1\n255\n\xff\x00\x00", 14))},
+      {"gif", Bytes(std::string_view("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14))},
+      {"bmp", Bytes(std::string_view("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14))},
+      {"psd", Bytes(std::string_view("8BPS\x00\x01\x00\x00\x00\x00\x00\x00", 12))},
+      {"png signature cut short", Bytes(std::string_view("\x89PNG\r\n", 6))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage d = DecodeImage(c.bytes);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, "not a PNG or JPEG file");
+  }
+}
+
+// A table definition whose 16 code counts add up to more than the 256 codes a table holds made
+// the decoder write past the table: 9 bytes were enough.
+TEST(ImageCodec, JpegHuffmanTablesWithTooManyCodesAreRefused) {
+  const std::vector<uint8_t> nineBytes = {0xff, 0xd8, 0xff, 0xc4, 0xef, 0xff, 0x00, 0xef, 0xff};
+  std::vector<uint8_t> valid = EncodeJpeg(Gradient(16, 16));
+  ASSERT_TRUE(DecodeImage(valid).ok);
+  // The same bad table behind a valid file's first segment, and one after its first scan.
+  std::vector<uint8_t> afterApp(valid.begin(), valid.begin() + 2);
+  std::vector<uint8_t> table = {0xff, 0xc4, 0x00, 0x13, 0x00};
+  for (int i = 0; i < 16; ++i) table.push_back(i < 2 ? 0xff : 0x00);
+  afterApp.insert(afterApp.end(), table.begin(), table.end());
+  afterApp.insert(afterApp.end(), valid.begin() + 2, valid.end());
+  std::vector<uint8_t> afterScan(valid.begin(), valid.end() - 2);  // without its end marker
+  afterScan.insert(afterScan.end(), table.begin(), table.end());
+  afterScan.insert(afterScan.end(), {0xff, 0xd9});
+  const std::vector<uint8_t>* bad[] = {&nineBytes, &afterApp, &afterScan};
+  for (const std::vector<uint8_t>* bytes : bad) {
+    DecodedImage d = DecodeImage(*bytes);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, "corrupt JPEG Huffman table");
+  }
+}
+
+// The size a header claims is checked before anything is allocated or decoded.
+TEST(ImageCodec, SizesAreBoundedBeforeDecoding) {
+  std::vector<uint8_t> wide = kRedOverBluePng;  // 8192 x 8192: each side allowed, not both
+  wide[18] = 0x20;
+  wide[19] = 0x00;
+  wide[22] = 0x20;
+  wide[23] = 0x00;
+  EXPECT_EQ(DecodeImage(wide).error, "picture too large");
+  std::vector<uint8_t> heavy = kRedOverBluePng;
+  heavy.resize(kMaxPictureBytes + 1, 0);
+  EXPECT_EQ(DecodeImage(heavy).error, "picture file too large");
 }
 
 TEST(Texture, RectanglesOfPixelsAndSprites) {
