@@ -1,65 +1,21 @@
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "PreferencesFile.h"
 #include "engine/Log.h"
 
 namespace engine {
 
-// File format, one entry per line, keys and texts percent-escaped so that any bytes survive:
-//   lanerush-preferences 1
-//   i <key> <integer>
-//   s <key> <text>
-//   end <number of entries>
-// A file without its end line (or with a wrong count) is incomplete and treated as corrupt.
 namespace {
-constexpr const char* kHeader = "lanerush-preferences 1";
-
-std::string Escape(std::string_view s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) {
-    if (c <= 0x20 || c == '%' || c >= 0x7F) {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool Unescape(std::string_view s, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '%') {
-      out += s[i];
-      continue;
-    }
-    if (i + 2 >= s.size()) return false;
-    int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-    if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return true;
-}
+// A profile is a few kilobytes; a file far beyond that is damage, not a store.
+constexpr size_t kMaxFileBytes = 16u << 20;
 
 bool WriteAll(int fd, const std::string& data) {
   size_t done = 0;
@@ -73,6 +29,56 @@ bool WriteAll(int fd, const std::string& data) {
   }
   return true;
 }
+
+enum class ReadResult { Missing, Read, NotRegular, TooLarge, Failed };
+
+// Reads the whole file. Opening does not wait (a FIFO in its place would block open() until a
+// writer came), and only a regular file is read.
+ReadResult ReadRegularFile(const std::filesystem::path& file, std::string& text, int& err) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return err == ENOENT || err == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+  }
+  struct stat st {};
+  ReadResult result = ReadResult::Read;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    result = ReadResult::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = ReadResult::NotRegular;
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    result = ReadResult::TooLarge;
+  } else {
+    char buffer[16384];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        err = errno;
+        result = ReadResult::Failed;
+        break;
+      }
+      if (n == 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+      if (text.size() > kMaxFileBytes) {
+        result = ReadResult::TooLarge;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+// A name beside the file that is not taken yet, for keeping a damaged file for inspection.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    std::filesystem::path aside = file.string() + ".corrupt-" + std::to_string(n);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) return aside;
+  }
+}
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
@@ -83,51 +89,50 @@ void Preferences::Load() {
   std::error_code ec;
   // A temporary file left by an interrupted save is incomplete by definition.
   std::filesystem::remove(file_.string() + ".tmp", ec);
-  if (!std::filesystem::exists(file_, ec)) return;
 
-  std::ifstream in(file_, std::ios::binary);
-  std::string line;
-  bool ok = in.good() && std::getline(in, line) && line == kHeader;
-  std::map<std::string, Value, std::less<>> loaded;
-  bool ended = false;
-  while (ok && !ended && std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string kind, key, value, rawKey;
-    fields >> kind;
-    if (kind == "end") {
-      size_t count = 0;
-      ok = static_cast<bool>(fields >> count) && count == loaded.size();
-      ended = true;
+  std::string text;
+  int err = 0;
+  switch (ReadRegularFile(file_, text, err)) {
+    case ReadResult::Missing:
+      return;
+    case ReadResult::Read:
+    case ReadResult::TooLarge:
       break;
-    }
-    ok = static_cast<bool>(fields >> rawKey) && Unescape(rawKey, key);
-    if (!ok) break;
-    if (kind == "i") {
-      long long v;
-      ok = static_cast<bool>(fields >> v) && v >= INT32_MIN && v <= INT32_MAX;
-      if (ok) loaded[key] = static_cast<int>(v);
-    } else if (kind == "s") {
-      std::string rawValue;
-      fields >> rawValue;  // an empty text has no field
-      ok = Unescape(rawValue, value);
-      if (ok) loaded[key] = value;
-    } else {
-      ok = false;
-    }
+    case ReadResult::NotRegular:
+    case ReadResult::Failed:
+      // Not ours to replace: whatever stands there is left alone, and so are the saves.
+      unreadable_ = err ? std::strerror(err) : "not a regular file";
+      Log::Error("preferences: " + file_.string() + " cannot be read (" + unreadable_ +
+                 "); starting with an empty store that is not saved");
+      return;
   }
-  if (ok && ended) {
-    entries_ = std::move(loaded);
+
+  prefs_detail::ParsedStore parsed;
+  if (text.size() <= kMaxFileBytes) parsed = prefs_detail::ParseStore(text);
+  if (!parsed.header) {
+    // Nothing in it can be read: the whole file goes aside.
+    std::filesystem::path aside = FreeAsideName(file_);
+    std::filesystem::rename(file_, aside, ec);
+    Log::Warning("preferences: " + file_.string() + " could not be read; moved to " +
+                 aside.string() + ", starting with an empty store");
     return;
   }
-  // Keep the unreadable file for inspection under a name that is not taken yet.
-  std::filesystem::path aside;
-  for (int n = 1;; ++n) {
-    aside = file_.string() + ".corrupt-" + std::to_string(n);
-    if (!std::filesystem::exists(aside, ec)) break;
-  }
-  std::filesystem::rename(file_, aside, ec);
-  Log::Warning("preferences: " + file_.string() + " could not be read; moved to " + aside.string() +
-               ", starting with an empty store");
+  entries_ = std::move(parsed.entries);
+  if (parsed.complete) return;
+
+  // Damaged lines cost only themselves. The original stays in place until the clean store has
+  // replaced it (an interrupted save keeps it), and a copy of it is kept aside for inspection.
+  std::filesystem::path aside = FreeAsideName(file_);
+  std::filesystem::copy_file(file_, aside, ec);
+  std::string what = parsed.badLines > 0 ? std::to_string(parsed.badLines) +
+                                               " unreadable line(s) skipped, the first line " +
+                                               std::to_string(parsed.firstBadLine)
+                                         : "its end line missing or wrong";
+  Log::Warning("preferences: " + file_.string() + ": " + what + "; " +
+               std::to_string(entries_.size()) + " entries kept; the original is kept as " +
+               (ec ? std::string("(could not be copied: ") + ec.message() + ")" : aside.string()));
+  dirty_ = true;
+  if (!ec) Save();
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -173,14 +178,14 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
   if (file_.empty() || !dirty_) return true;
-  std::string data = std::string(kHeader) + "\n";
-  for (const auto& [key, value] : entries_) {
-    if (auto* i = std::get_if<int>(&value))
-      data += "i " + Escape(key) + " " + std::to_string(*i) + "\n";
-    else
-      data += "s " + Escape(key) + " " + Escape(std::get<std::string>(value)) + "\n";
+  if (!unreadable_.empty()) {
+    if (!refusalLogged_)
+      Log::Error("preferences: not saving " + file_.string() + ": it could not be read (" +
+                 unreadable_ + ")");
+    refusalLogged_ = true;
+    return false;
   }
-  data += "end " + std::to_string(entries_.size()) + "\n";
+  const std::string data = prefs_detail::FormatStore(entries_);
 
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
