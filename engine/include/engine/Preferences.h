@@ -39,7 +39,13 @@ class Preferences {
   // could not be read at start.
   bool Save();
 
+  // Keeps a copy of the file as it stands as "<file>.<tag>-<n>"; the copy's path, or empty when
+  // there is no file or it could not be copied (with a log line).
+  std::filesystem::path KeepCopy(std::string_view tag);
+
   const std::filesystem::path& file() const { return file_; }
+  // Entries were read from the file at start: there is a profile.
+  bool readFromFile() const { return readFromFile_; }
   size_t size() const { return entries_.size(); }
 
  private:
@@ -48,6 +54,7 @@ class Preferences {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> entries_;
   bool dirty_ = false;
+  bool readFromFile_ = false;
   std::string unreadable_;  // why the file could not be read; saves are refused then
   bool refusalLogged_ = false;
 };
