@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "image/PictureDecoders.h"
 #include "image/PictureFormat.h"
-#include "image/StbDecoder.h"
 
 namespace engine {
 namespace {
@@ -45,33 +45,15 @@ DecodedImage DecodeImage(std::span<const uint8_t> bytes) {
     result.error = "picture file too large";
     return result;
   }
-  const image_detail::PictureFormat format = image_detail::FormatOf(bytes);
-  if (format == image_detail::PictureFormat::Unknown) {
-    result.error = "not a PNG or JPEG file";
-    return result;
+  switch (image_detail::FormatOf(bytes)) {
+    case image_detail::PictureFormat::Png:
+      return image_detail::DecodePng(bytes);
+    case image_detail::PictureFormat::Jpeg:
+      return image_detail::DecodeJpeg(bytes);
+    case image_detail::PictureFormat::Unknown:
+      break;
   }
-  if (format == image_detail::PictureFormat::Jpeg && !image_detail::JpegHuffmanTablesFit(bytes)) {
-    result.error = "corrupt JPEG Huffman table";
-    return result;
-  }
-  image_detail::StbHeader header;
-  if (!image_detail::StbReadHeader(bytes, header, result.error)) return result;
-  // A picture from the network may claim any size; refuse what no screen of ours needs before
-  // anything is allocated for it.
-  if (header.width <= 0 || header.height <= 0 || header.width > kMaxPictureSide ||
-      header.height > kMaxPictureSide ||
-      static_cast<int64_t>(header.width) * header.height > kMaxPicturePixels) {
-    result.error = "picture too large";
-    return result;
-  }
-  const int channels = (header.channels == 2 || header.channels == 4) ? 4 : 3;
-  std::vector<uint8_t> buffer;
-  if (!image_detail::StbDecode(bytes, channels, header, buffer, result.error)) return result;
-  result.texture =
-      Texture(header.width, header.height, channels == 4 ? PixelFormat::RGBA8 : PixelFormat::RGB8,
-              std::move(buffer));
-  result.texture.FlipRows();
-  result.ok = true;
+  result.error = "not a PNG or JPEG file";
   return result;
 }
 

@@ -1,5 +1,5 @@
-// What kind of picture a file is, told by its first bytes, and the checks a picture passes
-// before any decoder sees it.
+// What kind of picture a file is, told by its first bytes, and the size a picture may have;
+// both are checked before any decoder sees more than the header.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,7 @@ enum class PictureFormat { Unknown, Png, Jpeg };
 
 PictureFormat FormatOf(std::span<const uint8_t> bytes);
 
-// The Huffman tables of a JPEG file each hold at most 256 codes. The stb_image that Debian ships
-// builds a table from its 16 code counts without checking their sum, and writes past the table
-// when they add up to more; such a file is refused here.
-bool JpegHuffmanTablesFit(std::span<const uint8_t> bytes);
+// Within kMaxPictureSide and kMaxPicturePixels (engine/image/ImageCodec.h), and not empty.
+bool SizeAllowed(int64_t width, int64_t height);
 
 }  // namespace engine::image_detail

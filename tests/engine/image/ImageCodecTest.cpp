@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Random.h"
@@ -124,8 +126,8 @@ TEST(ImageCodec, OnlyPngAndJpegFilesAreDecoded) {
   }
 }
 
-// A table definition whose 16 code counts add up to more than the 256 codes a table holds made
-// the decoder write past the table: 9 bytes were enough.
+// A table definition whose 16 code counts add up to more than the 256 codes a table holds once
+// made the decoder write past the table: 9 bytes were enough.
 TEST(ImageCodec, JpegHuffmanTablesWithTooManyCodesAreRefused) {
   const std::vector<uint8_t> nineBytes = {0xff, 0xd8, 0xff, 0xc4, 0xef, 0xff, 0x00, 0xef, 0xff};
   std::vector<uint8_t> valid = EncodeJpeg(Gradient(16, 16));
@@ -143,18 +145,35 @@ TEST(ImageCodec, JpegHuffmanTablesWithTooManyCodesAreRefused) {
   for (const std::vector<uint8_t>* bytes : bad) {
     DecodedImage d = DecodeImage(*bytes);
     EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.error, "corrupt JPEG Huffman table");
+    EXPECT_FALSE(d.error.empty());
   }
+}
+
+// The PNG above with another size in its header (and the header's check value to match).
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> png = kRedOverBluePng;
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  uint32_t crc = 0xffffffffu;  // over the chunk's type and data, bytes 12 to 28
+  for (size_t i = 12; i < 29; ++i) {
+    crc ^= png[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xffffffffu;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return png;
 }
 
 // The size a header claims is checked before anything is allocated or decoded.
 TEST(ImageCodec, SizesAreBoundedBeforeDecoding) {
-  std::vector<uint8_t> wide = kRedOverBluePng;  // 8192 x 8192: each side allowed, not both
-  wide[18] = 0x20;
-  wide[19] = 0x00;
-  wide[22] = 0x20;
-  wide[23] = 0x00;
-  EXPECT_EQ(DecodeImage(wide).error, "picture too large");
+  EXPECT_TRUE(DecodeImage(PngClaiming(1, 2)).ok);
+  for (auto [width, height] :
+       {std::pair{8192u, 8192u}, std::pair{8193u, 1u}, std::pair{1u, 100000u}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    EXPECT_EQ(DecodeImage(PngClaiming(width, height)).error, "picture too large");
+  }
   std::vector<uint8_t> heavy = kRedOverBluePng;
   heavy.resize(kMaxPictureBytes + 1, 0);
   EXPECT_EQ(DecodeImage(heavy).error, "picture file too large");
