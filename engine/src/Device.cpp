@@ -67,14 +67,13 @@ const std::string& Device::uniqueIdentifier() {
     return id_;
   }
   id_ = FreshIdentifier();
-  const bool lost = hadFile || hadCopy;
-  if (lost)
+  if (hadFile || hadCopy)
     Log::Error("device: the device identifier in " + file.string() +
                " and its copy cannot be read; a new one is made, and entries the profile "
                "scrambled with the old one read as defaults");
   Keep(file);
   Keep(copy);
-  if (onNewIdentifier_) onNewIdentifier_(lost);
+  if (onNewIdentifier_) onNewIdentifier_();
   return id_;
 }
 

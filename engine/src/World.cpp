@@ -45,8 +45,8 @@ World::World(WorldOptions options)
       prefs_(dataFolder_ / "preferences") {
   // Entries the profile scrambled with an identifier that is gone read as defaults from now on;
   // the profile as it stood is kept beside it, so that nothing is lost without a word.
-  device_.SetNewIdentifierHandler([this](bool lost) {
-    if (!lost && !prefs_.readFromFile()) return;  // a first launch
+  device_.SetNewIdentifierHandler([this] {
+    if (!prefs_.readFromFile()) return;  // a first launch: no profile yet
     const std::filesystem::path copy = prefs_.KeepCopy("device-id-lost");
     Log::Error(
         "profile: " + prefs_.file().string() +

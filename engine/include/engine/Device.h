@@ -72,9 +72,9 @@ class Device {
   // when one of the two cannot be read, the other gives the identifier back and the damaged one
   // is written anew. When neither can be read a new one is made with a log line.
   const std::string& uniqueIdentifier();
-  // Called when uniqueIdentifier() has made a new identifier for a data folder; `lost` when one
-  // had been kept there and could not be read. The world keeps a copy of the profile then.
-  void SetNewIdentifierHandler(std::function<void(bool lost)> handler) {
+  // Called when uniqueIdentifier() has made a new identifier for a data folder: on a first
+  // launch, or when the one kept there is lost. The world keeps a copy of a profile found then.
+  void SetNewIdentifierHandler(std::function<void()> handler) {
     onNewIdentifier_ = std::move(handler);
   }
 
@@ -111,7 +111,7 @@ class Device {
 
   std::filesystem::path dataFolder_;
   std::string id_;
-  std::function<void(bool)> onNewIdentifier_;
+  std::function<void()> onNewIdentifier_;
   std::function<void(const std::string&)> openUrl_;
   std::vector<std::string> opened_;
   SystemLanguage languageOverride_ = SystemLanguage::Unknown;
