@@ -143,6 +143,12 @@ void AutoPlayer::Act() {
 
   if (status == StatusGame::menu) {
     PageMainGame* page = PageMainGame::Main();
+    // From the third launch on the menu asks for a rating; the bot declines, as a player who
+    // closes the box does, and is asked again next time.
+    if (page && Shown(page->rateBox)) {
+      if (now >= waitUntil_) TapWidget(page->rateBox.get(), "Panel/ButtonClose");
+      return;
+    }
     if (!page || !Shown(page->containUIMenu) || !page->CheckNoMessageShow()) {
       waitUntil_ = now + 1.0;
       return;

@@ -2,7 +2,8 @@
 // player would, and keeps the record of each run.
 //
 // Before each frame, Act() looks at the game and queues what a player would do:
-//   - in the menu, a tap on the screen (the tutorial is skipped);
+//   - in the menu, a tap on the screen (the tutorial is skipped), after closing the rate box
+//     when the menu shows it;
 //   - in a run, it reads the barriers ahead of each lane with physics rays at foot and head
 //     height on "PXR-Barrier" and presses the arrow keys: Up over a low barrier or a small
 //     obstacle, Down under a high bar, Left or Right away from a train or any barrier it cannot

@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "AutoPlayer.h"
 #include "GameSetup.h"
+#include "SaveLoop.h"
 #include "engine/Engine.h"
 
 namespace app {
@@ -56,11 +57,12 @@ int RunAutoplay(const Options& options) {
     engine::World world(wo);
     RegisterGameScenes(world);
     world.LoadScene(kFirstScene);
-    // Long enough for the speed to reach its top, short enough for a few runs in a minute.
-    constexpr double kGiveUpSeconds = 240;
+    // By default long enough for the speed to reach its top, short enough for a few runs in a
+    // minute.
+    const double giveUpSeconds = options.giveUpSeconds;
     // A fresh profile has no keys; a bot that revives is given ten to spend.
     const int startKeys = fresh && options.revive ? 10 : 0;
-    AutoPlayer bot(world, options.revive, kGiveUpSeconds, startKeys);
+    AutoPlayer bot(world, options.revive, giveUpSeconds, startKeys);
     std::printf("autoplay: %d run%s, seed %llu, revive %s, %s profile, tutorial skipped\n",
                 options.runs, options.runs == 1 ? "" : "s",
                 static_cast<unsigned long long>(options.seed),
@@ -133,6 +135,7 @@ int RunAutoplay(const Options& options) {
 
 int RunHeadless(const Options& options) {
   if (options.autoplay) return RunAutoplay(options);
+  if (options.saveLoop >= 0) return RunSaveLoop(options);
   engine::WorldOptions wo;
   wo.seed = options.seed;
   wo.dataFolder = options.dataDir;

@@ -34,6 +34,9 @@ std::string HelpText() {
          "  --runs N            runs the bot plays (default 3)\n"
          "  --revive            the bot pays keys to revive while it has them (a fresh\n"
          "                      profile is given 10)\n"
+         "  --give-up SEC       seconds of play after which the bot stops dodging (default 240)\n"
+         "  --save-loop N       headless: read the profile of --data-dir, print its totals, then\n"
+         "                      save growing totals N times (for tests that kill it mid-save)\n"
          "  --help              show this text\n";
 }
 
@@ -115,6 +118,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.runsGiven = true;
+    } else if (a == "--give-up") {
+      const std::string* v = value("--give-up");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.giveUpSeconds) || !(o.giveUpSeconds > 0 && o.giveUpSeconds <= 3600)) {
+        error = "--give-up expects seconds between 0 and 3600, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.giveUpGiven = true;
+    } else if (a == "--save-loop") {
+      const std::string* v = value("--save-loop");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.saveLoop) || o.saveLoop < 0) {
+        error = "--save-loop expects a whole number of saves from 0, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -132,8 +150,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--autoplay runs without a window; add --headless";
     return std::nullopt;
   }
-  if ((o.runsGiven || o.revive) && !o.autoplay) {
-    error = "--runs and --revive are for --autoplay";
+  if ((o.runsGiven || o.revive || o.giveUpGiven) && !o.autoplay) {
+    error = "--runs, --revive and --give-up are for --autoplay";
+    return std::nullopt;
+  }
+  if (o.saveLoop >= 0 && (!o.headless || o.autoplay || o.dataDir.empty())) {
+    error = "--save-loop runs headless, without --autoplay, on a --data-dir";
     return std::nullopt;
   }
   if (!o.screenshot.empty() && !o.framesGiven) o.frames = 60;

@@ -25,6 +25,14 @@ struct Options {
   int runs = 3;
   bool runsGiven = false;
   bool revive = false;  // the bot pays keys to revive while it has them
+  // Seconds of play in a run after which the bot stops dodging, so that every run ends.
+  double giveUpSeconds = 240;
+  bool giveUpGiven = false;
+
+  // ---- headless save loop ----
+  // Reads the profile as a launch does, prints its totals, then saves growing totals this many
+  // times, printing each: the program a kill-during-save test runs and kills. -1: not asked.
+  int saveLoop = -1;
 
   // ---- window ----
   // The scene to start with instead of the game's first one ("test": the renderer's test scene).

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "LeakReports.h"
+
 namespace app {
 
 namespace {
@@ -55,6 +57,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
 }
 
 Window::~Window() {
+  KeepLibrariesForLeakReports();  // the GL driver's, before it unloads them
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }

@@ -1,41 +1,79 @@
 #include "engine/Device.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <random>
 
+#include "DataFile.h"
 #include "engine/Log.h"
 
 namespace engine {
 
 Device::Device(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
-const std::string& Device::uniqueIdentifier() {
-  if (!id_.empty()) return id_;
-  std::filesystem::path file = dataFolder_ / "device-id";
-  if (!dataFolder_.empty()) {
-    std::ifstream in(file);
-    std::string stored;
-    if (in >> stored && stored.size() == 32 &&
-        stored.find_first_not_of("0123456789abcdef") == std::string::npos) {
-      id_ = stored;
-      return id_;
-    }
-  }
+namespace {
+constexpr size_t kIdLength = 32;
+
+// The identifier in the file, or empty when the file is missing or holds no identifier.
+std::string ReadIdentifier(const std::filesystem::path& file, bool& present) {
+  std::string text;
+  int err = 0;
+  data_file::ReadResult r = data_file::ReadRegular(file, 64, text, err);
+  present = r != data_file::ReadResult::Missing;
+  if (r != data_file::ReadResult::Read) return {};
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.size() != kIdLength || text.find_first_not_of("0123456789abcdef") != std::string::npos)
+    return {};
+  return text;
+}
+
+std::string FreshIdentifier() {
   std::random_device rd;
   static const char* hex = "0123456789abcdef";
-  for (int i = 0; i < 32; ++i) id_ += hex[rd() & 15];
-  if (!dataFolder_.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataFolder_, ec);
-    std::filesystem::path tmp = file.string() + ".tmp";
-    {
-      std::ofstream out(tmp, std::ios::trunc);
-      out << id_ << "\n";
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) Log::Warning("device: could not keep the device identifier in " + file.string());
+  std::string id;
+  for (size_t i = 0; i < kIdLength; ++i) id += hex[rd() & 15];
+  return id;
+}
+}  // namespace
+
+void Device::Keep(const std::filesystem::path& file) {
+  int err = 0;
+  if (!data_file::WriteAtomically(file, id_ + "\n", err))
+    Log::Warning("device: could not keep the device identifier in " + file.string() + ": " +
+                 std::strerror(err));
+}
+
+const std::string& Device::uniqueIdentifier() {
+  if (!id_.empty()) return id_;
+  if (dataFolder_.empty()) {
+    id_ = FreshIdentifier();
+    return id_;
   }
+  const std::filesystem::path file = dataFolder_ / "device-id";
+  const std::filesystem::path copy = dataFolder_ / "device-id.copy";
+  bool hadFile = false, hadCopy = false;
+  const std::string main = ReadIdentifier(file, hadFile);
+  const std::string second = ReadIdentifier(copy, hadCopy);
+  if (!main.empty()) {
+    id_ = main;
+    if (second != main) Keep(copy);
+    return id_;
+  }
+  if (!second.empty()) {
+    id_ = second;
+    Log::Warning("device: " + file.string() + " " + (hadFile ? "is damaged" : "is missing") +
+                 "; the device identifier was read back from " + copy.string());
+    Keep(file);
+    return id_;
+  }
+  id_ = FreshIdentifier();
+  if (hadFile || hadCopy)
+    Log::Error("device: the device identifier in " + file.string() +
+               " and its copy cannot be read; a new one is made, and entries the profile "
+               "scrambled with the old one read as defaults");
+  Keep(file);
+  Keep(copy);
+  if (onNewIdentifier_) onNewIdentifier_();
   return id_;
 }
 

@@ -1,78 +1,16 @@
 #include "engine/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "DataFile.h"
+#include "PreferencesFile.h"
 #include "engine/Log.h"
 
 namespace engine {
 
-// File format, one entry per line, keys and texts percent-escaped so that any bytes survive:
-//   lanerush-preferences 1
-//   i <key> <integer>
-//   s <key> <text>
-//   end <number of entries>
-// A file without its end line (or with a wrong count) is incomplete and treated as corrupt.
 namespace {
-constexpr const char* kHeader = "lanerush-preferences 1";
-
-std::string Escape(std::string_view s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(s.size());
-  for (unsigned char c : s) {
-    if (c <= 0x20 || c == '%' || c >= 0x7F) {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool Unescape(std::string_view s, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '%') {
-      out += s[i];
-      continue;
-    }
-    if (i + 2 >= s.size()) return false;
-    int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-    if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+// A profile is a few kilobytes; a file far beyond that is damage, not a store.
+constexpr size_t kMaxFileBytes = 16u << 20;
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
@@ -83,51 +21,64 @@ void Preferences::Load() {
   std::error_code ec;
   // A temporary file left by an interrupted save is incomplete by definition.
   std::filesystem::remove(file_.string() + ".tmp", ec);
-  if (!std::filesystem::exists(file_, ec)) return;
 
-  std::ifstream in(file_, std::ios::binary);
-  std::string line;
-  bool ok = in.good() && std::getline(in, line) && line == kHeader;
-  std::map<std::string, Value, std::less<>> loaded;
-  bool ended = false;
-  while (ok && !ended && std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string kind, key, value, rawKey;
-    fields >> kind;
-    if (kind == "end") {
-      size_t count = 0;
-      ok = static_cast<bool>(fields >> count) && count == loaded.size();
-      ended = true;
+  using data_file::ReadResult;
+  std::string text;
+  int err = 0;
+  switch (data_file::ReadRegular(file_, kMaxFileBytes, text, err)) {
+    case ReadResult::Missing:
+      return;
+    case ReadResult::Read:
+    case ReadResult::TooLarge:
       break;
-    }
-    ok = static_cast<bool>(fields >> rawKey) && Unescape(rawKey, key);
-    if (!ok) break;
-    if (kind == "i") {
-      long long v;
-      ok = static_cast<bool>(fields >> v) && v >= INT32_MIN && v <= INT32_MAX;
-      if (ok) loaded[key] = static_cast<int>(v);
-    } else if (kind == "s") {
-      std::string rawValue;
-      fields >> rawValue;  // an empty text has no field
-      ok = Unescape(rawValue, value);
-      if (ok) loaded[key] = value;
-    } else {
-      ok = false;
-    }
+    case ReadResult::NotRegular:
+    case ReadResult::Failed:
+      // Not ours to replace: whatever stands there is left alone, and so are the saves.
+      unreadable_ = err ? std::strerror(err) : "not a regular file";
+      Log::Error("preferences: " + file_.string() + " cannot be read (" + unreadable_ +
+                 "); starting with an empty store that is not saved");
+      return;
   }
-  if (ok && ended) {
-    entries_ = std::move(loaded);
+
+  prefs_detail::ParsedStore parsed;
+  if (text.size() <= kMaxFileBytes) parsed = prefs_detail::ParseStore(text);
+  if (!parsed.header) {
+    // Nothing in it can be read: the whole file goes aside.
+    std::filesystem::path aside = data_file::FreeAsideName(file_, "corrupt");
+    std::filesystem::rename(file_, aside, ec);
+    Log::Warning("preferences: " + file_.string() + " could not be read; moved to " +
+                 aside.string() + ", starting with an empty store");
     return;
   }
-  // Keep the unreadable file for inspection under a name that is not taken yet.
-  std::filesystem::path aside;
-  for (int n = 1;; ++n) {
-    aside = file_.string() + ".corrupt-" + std::to_string(n);
-    if (!std::filesystem::exists(aside, ec)) break;
+  entries_ = std::move(parsed.entries);
+  readFromFile_ = !entries_.empty();
+  if (parsed.complete) return;
+
+  // Damaged lines cost only themselves. The original stays in place until the clean store has
+  // replaced it (an interrupted save keeps it), and a copy of it is kept aside for inspection.
+  std::string what = parsed.badLines > 0 ? std::to_string(parsed.badLines) +
+                                               " unreadable line(s) skipped, the first line " +
+                                               std::to_string(parsed.firstBadLine)
+                                         : "its end line missing or wrong";
+  const std::filesystem::path aside = KeepCopy("corrupt");
+  Log::Warning("preferences: " + file_.string() + ": " + what + "; " +
+               std::to_string(entries_.size()) + " entries kept" +
+               (aside.empty() ? "" : "; the original is kept as " + aside.string()));
+  dirty_ = true;
+  if (!aside.empty()) Save();
+}
+
+std::filesystem::path Preferences::KeepCopy(std::string_view tag) {
+  std::error_code ec;
+  if (file_.empty() || !std::filesystem::is_regular_file(file_, ec)) return {};
+  std::filesystem::path aside = data_file::FreeAsideName(file_, tag);
+  std::filesystem::copy_file(file_, aside, ec);
+  if (ec) {
+    Log::Error("preferences: could not keep a copy of " + file_.string() + " as " + aside.string() +
+               ": " + ec.message());
+    return {};
   }
-  std::filesystem::rename(file_, aside, ec);
-  Log::Warning("preferences: " + file_.string() + " could not be read; moved to " + aside.string() +
-               ", starting with an empty store");
+  return aside;
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -173,38 +124,19 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
   if (file_.empty() || !dirty_) return true;
-  std::string data = std::string(kHeader) + "\n";
-  for (const auto& [key, value] : entries_) {
-    if (auto* i = std::get_if<int>(&value))
-      data += "i " + Escape(key) + " " + std::to_string(*i) + "\n";
-    else
-      data += "s " + Escape(key) + " " + Escape(std::get<std::string>(value)) + "\n";
-  }
-  data += "end " + std::to_string(entries_.size()) + "\n";
-
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  std::string tmp = file_.string() + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool ok = fd >= 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-  int err = errno;
-  if (fd >= 0) ::close(fd);
-  if (ok) {
-    std::filesystem::rename(tmp, file_, ec);
-    ok = !ec;
-    if (ec) err = ec.value();
-  }
-  if (!ok) {
-    std::filesystem::remove(tmp, ec);
-    Log::Error("preferences: saving " + file_.string() + " failed: " + std::strerror(err));
+  if (!unreadable_.empty()) {
+    if (!refusalLogged_)
+      Log::Error("preferences: not saving " + file_.string() + ": it could not be read (" +
+                 unreadable_ + ")");
+    refusalLogged_ = true;
     return false;
   }
-  // Make the rename itself durable.
-  int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(),
-                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  const std::string data = prefs_detail::FormatStore(entries_);
+
+  int err = 0;
+  if (!data_file::WriteAtomically(file_, data, err)) {
+    Log::Error("preferences: saving " + file_.string() + " failed: " + std::strerror(err));
+    return false;
   }
   dirty_ = false;
   return true;

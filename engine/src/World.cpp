@@ -43,6 +43,17 @@ World::World(WorldOptions options)
       random_(options.seed),
       device_(dataFolder_),
       prefs_(dataFolder_ / "preferences") {
+  // Entries the profile scrambled with an identifier that is gone read as defaults from now on;
+  // the profile as it stood is kept beside it, so that nothing is lost without a word.
+  device_.SetNewIdentifierHandler([this] {
+    if (!prefs_.readFromFile()) return;  // a first launch: no profile yet
+    const std::filesystem::path copy = prefs_.KeepCopy("device-id-lost");
+    Log::Error(
+        "profile: " + prefs_.file().string() +
+        " was saved under a device identifier that is lost; its scrambled entries read "
+        "as defaults" +
+        (copy.empty() ? std::string() : "; the profile as it stood is kept as " + copy.string()));
+  });
   invokes_.reserve(64);
   invokeScratch_.reserve(64);
   routines_.reserve(32);

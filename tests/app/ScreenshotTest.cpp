@@ -1,8 +1,7 @@
 // Runs the game's executable on the test scene with an offscreen window (no X server needed),
 // then reads the PNG it wrote and checks pixels where the scene puts things.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "TestScene.h"
 #include "WindowRunner.h"
 #include "engine/image/ImageCodec.h"
@@ -21,28 +21,17 @@ namespace fs = std::filesystem;
 namespace scene = app::test_scene;
 
 // Runs the executable with these arguments and an offscreen video driver; returns its exit
-// status, or -1 when it did not exit normally.
+// status, or -1 when it did not exit normally. The leak checker stays on, with the
+// suppressions for the system's libraries.
 int RunGame(const std::vector<std::string>& args) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The GL driver leaks a little from libraries it unloads at exit; the leak checker cannot
-    // tell where from, so leave it to the in-process tests.
-    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    std::vector<char*> argv;
-    std::string exe = LANERUSH_EXE;
-    argv.push_back(exe.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  std::string options = lsan ? lsan : "";
+  if (options.find("suppressions=") == std::string::npos)
+    options +=
+        std::string(options.empty() ? "" : ":") + "suppressions=" + LANERUSH_LSAN_SUPPRESSIONS;
+  return testing_support::RunGame(
+      args,
+      {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", options}});
 }
 
 class ScreenshotTest : public ::testing::Test {

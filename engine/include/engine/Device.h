@@ -66,9 +66,17 @@ class Device {
  public:
   explicit Device(std::filesystem::path dataFolder);
 
-  // 32 lowercase hexadecimal characters, made on first use and kept in "device-id" in the data
-  // folder, so it stays the same across launches.
+  // 32 lowercase hexadecimal characters, made on first use and kept in the data folder, so it
+  // stays the same across launches: the profile scrambles entries with it. It is written as the
+  // preference store is (a whole file or none, synced) to "device-id" and to "device-id.copy";
+  // when one of the two cannot be read, the other gives the identifier back and the damaged one
+  // is written anew. When neither can be read a new one is made with a log line.
   const std::string& uniqueIdentifier();
+  // Called when uniqueIdentifier() has made a new identifier for a data folder: on a first
+  // launch, or when the one kept there is lost. The world keeps a copy of a profile found then.
+  void SetNewIdentifierHandler(std::function<void()> handler) {
+    onNewIdentifier_ = std::move(handler);
+  }
 
   // From $LANGUAGE, $LC_ALL, $LC_MESSAGES or $LANG (the first one set), or the override.
   SystemLanguage systemLanguage() const;
@@ -99,8 +107,11 @@ class Device {
   LocationFix lastLocation() const { return {}; }
 
  private:
+  void Keep(const std::filesystem::path& file);
+
   std::filesystem::path dataFolder_;
   std::string id_;
+  std::function<void()> onNewIdentifier_;
   std::function<void(const std::string&)> openUrl_;
   std::vector<std::string> opened_;
   SystemLanguage languageOverride_ = SystemLanguage::Unknown;

@@ -1,8 +1,15 @@
 // The preference store: named text and integer entries kept in one file.
 //
 // Save() writes the whole store to "<file>.tmp", syncs it to disk and renames it over the file,
-// so an interrupted save leaves the previous complete file in place. A file that cannot be read
-// or parsed is moved aside to "<file>.corrupt-<n>" with one log line, and the store starts empty.
+// so an interrupted save leaves the previous complete file in place.
+//
+// Reading keeps whatever can be read. Lines that are not entries (a damaged line, "1.5" for an
+// integer, a last line cut short) are skipped with one log line, a copy of the original is kept
+// as "<file>.corrupt-<n>" for inspection, and the clean store is saved over it. A file that is
+// not a store at all (no header line) is moved aside to "<file>.corrupt-<n>" and the store
+// starts empty. Only a regular file is opened; when the file cannot be read at all (not a
+// regular file, no permission) it is left alone, the store starts empty and Save() refuses to
+// replace it.
 #pragma once
 
 #include <filesystem>
@@ -28,10 +35,17 @@ class Preferences {
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Writes the store to disk when it changed. False (with a log line) when the write failed;
-  // the entries stay in memory and the next Save() tries again.
+  // the entries stay in memory and the next Save() tries again. Always false when the file
+  // could not be read at start.
   bool Save();
 
+  // Keeps a copy of the file as it stands as "<file>.<tag>-<n>"; the copy's path, or empty when
+  // there is no file or it could not be copied (with a log line).
+  std::filesystem::path KeepCopy(std::string_view tag);
+
   const std::filesystem::path& file() const { return file_; }
+  // Entries were read from the file at start: there is a profile.
+  bool readFromFile() const { return readFromFile_; }
   size_t size() const { return entries_.size(); }
 
  private:
@@ -40,6 +54,9 @@ class Preferences {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> entries_;
   bool dirty_ = false;
+  bool readFromFile_ = false;
+  std::string unreadable_;  // why the file could not be read; saves are refused then
+  bool refusalLogged_ = false;
 };
 
 }  // namespace engine

@@ -1,15 +1,14 @@
 #include "engine/image/ImageCodec.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <climits>
 #include <cstring>
+
+#include "image/PictureDecoders.h"
+#include "image/PictureFormat.h"
 
 namespace engine {
 namespace {
-
-constexpr int kMaxSide = 8192;
 
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -38,35 +37,23 @@ std::vector<uint8_t> TopRowFirst(const Texture& t, int channels) {
 
 DecodedImage DecodeImage(std::span<const uint8_t> bytes) {
   DecodedImage result;
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+  if (bytes.empty()) {
     result.error = "no picture data";
     return result;
   }
-  int width = 0, height = 0, sourceChannels = 0;
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  int size = static_cast<int>(bytes.size());
-  if (!stbi_info_from_memory(data, size, &width, &height, &sourceChannels)) {
-    result.error = stbi_failure_reason() ? stbi_failure_reason() : "unknown picture format";
+  if (bytes.size() > kMaxPictureBytes) {
+    result.error = "picture file too large";
     return result;
   }
-  // A picture from the network may claim any size; refuse what no screen of ours needs before
-  // anything is allocated for it.
-  if (width > kMaxSide || height > kMaxSide) {
-    result.error = "picture too large";
-    return result;
+  switch (image_detail::FormatOf(bytes)) {
+    case image_detail::PictureFormat::Png:
+      return image_detail::DecodePng(bytes);
+    case image_detail::PictureFormat::Jpeg:
+      return image_detail::DecodeJpeg(bytes);
+    case image_detail::PictureFormat::Unknown:
+      break;
   }
-  int channels = (sourceChannels == 2 || sourceChannels == 4) ? 4 : 3;
-  stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &sourceChannels, channels);
-  if (!pixels) {
-    result.error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt picture";
-    return result;
-  }
-  std::vector<uint8_t> buffer(pixels, pixels + static_cast<size_t>(width) * height * channels);
-  stbi_image_free(pixels);
-  result.texture = Texture(width, height, channels == 4 ? PixelFormat::RGBA8 : PixelFormat::RGB8,
-                           std::move(buffer));
-  result.texture.FlipRows();
-  result.ok = true;
+  result.error = "not a PNG or JPEG file";
   return result;
 }
 

@@ -155,8 +155,9 @@ PhysicsScene::~PhysicsScene() {
 BodyRecord* PhysicsScene::FindBody(const Collider& c, const Rigidbody* ignore) const {
   for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
     for (const auto& comp : o->components()) {
-      if (typeid(*comp) != typeid(Rigidbody)) continue;
-      auto* rb = static_cast<Rigidbody*>(comp.get());
+      Component& component = *comp;
+      if (typeid(component) != typeid(Rigidbody)) continue;
+      auto* rb = static_cast<Rigidbody*>(&component);
       if (rb != ignore && rb->record_) return rb->record_;
     }
   }

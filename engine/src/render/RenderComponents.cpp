@@ -13,11 +13,11 @@ namespace engine {
 namespace render {
 template <class Self>
 void Listed<Self>::OnEnable() {
-  Registry::Of(world()).ListOf<Self>().Add(static_cast<Self&>(*this));
+  Registry::Of(world()).template ListOf<Self>().Add(static_cast<Self&>(*this));
 }
 template <class Self>
 void Listed<Self>::OnDisable() {
-  Registry::Of(world()).ListOf<Self>().Remove(static_cast<Self&>(*this));
+  Registry::Of(world()).template ListOf<Self>().Remove(static_cast<Self&>(*this));
 }
 template class Listed<MeshRenderer>;
 template class Listed<Camera>;
@@ -50,7 +50,6 @@ Material& MeshRenderer::material() {
   }
   return *material_;
 }
-
 
 // ---------------------------------------------------------------- Camera
 
@@ -102,7 +101,6 @@ Camera* Camera::Main(World& world) {
   return first;
 }
 
-
 // ---------------------------------------------------------------- Light
 
 Vector3 Light::direction() const {
@@ -116,6 +114,5 @@ Vector3 CurvedWorld::Bend(Vector3 p) const {
   float dx = std::max(0.0f, d - horizontalBias_), dy = std::max(0.0f, d - verticalBias_);
   return {p.x + horizontalBend_ * kScale * dx * dx, p.y + verticalBend_ * kScale * dy * dy, p.z};
 }
-
 
 }  // namespace engine

@@ -168,10 +168,11 @@ class Paragraph {
 // Reorders a line's glyphs from logical to visual order (rule L2 of the bidi algorithm).
 void ReorderLine(std::vector<Shaped>& line) {
   if (line.empty()) return;
-  FriBidiLevel highest = 0, lowestOdd = 255;
+  // Levels are small signed bytes; count in int so that "no odd level yet" is above them all.
+  int highest = 0, lowestOdd = 255;
   for (const Shaped& g : line) {
-    highest = std::max(highest, g.level);
-    if (g.level & 1) lowestOdd = std::min(lowestOdd, g.level);
+    highest = std::max(highest, static_cast<int>(g.level));
+    if (g.level & 1) lowestOdd = std::min(lowestOdd, static_cast<int>(g.level));
   }
   for (int level = highest; level >= lowestOdd && level > 0; --level)
     for (size_t i = 0; i < line.size();) {

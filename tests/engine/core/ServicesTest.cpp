@@ -1,4 +1,6 @@
 // Random draws, rounding, input latching and the device.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <set>
 
@@ -87,15 +89,77 @@ TEST_F(WorldFixture, TheDeviceIdentifierIsMadeOnceAndKept) {
   EXPECT_EQ(id.size(), 32u);
   Relaunch();
   EXPECT_EQ(world().device().uniqueIdentifier(), id);
-  // A damaged file gets a fresh identifier rather than a broken one.
-  {
-    std::ofstream out(dataFolder() / "device-id", std::ios::trunc);
+  // Both copies damaged: a fresh identifier rather than a broken one.
+  for (const char* name : {"device-id", "device-id.copy"}) {
+    std::ofstream out(dataFolder() / name, std::ios::trunc);
     out << "not-an-id";
   }
   Relaunch();
   std::string fresh = world().device().uniqueIdentifier();
   EXPECT_EQ(fresh.size(), 32u);
   EXPECT_NE(fresh, id);
+  EXPECT_TRUE(LoggedContaining("and its copy cannot be read; a new one is made"));
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The profile scrambles its entries with the identifier: a damaged identifier file once made
+// every scrambled entry read as its default without a word.
+TEST_F(WorldFixture, ADamagedDeviceIdentifierIsReadBackFromItsCopy) {
+  const std::string id = world().device().uniqueIdentifier();
+  EXPECT_EQ(ReadAll(dataFolder() / "device-id"), id + "\n");
+  EXPECT_EQ(ReadAll(dataFolder() / "device-id.copy"), id + "\n");
+  struct Case {
+    const char* file;
+    const char* content;  // nullptr: removed
+  } cases[] = {
+      {"device-id", ""},  // what a full disk once left
+      {"device-id", "0123"},    {"device-id", nullptr},
+      {"device-id.copy", "zz"}, {"device-id.copy", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + (c.content ? c.content : "removed"));
+    std::filesystem::remove(dataFolder() / c.file);
+    if (c.content) std::ofstream(dataFolder() / c.file, std::ios::trunc) << c.content;
+    Relaunch();
+    EXPECT_EQ(world().device().uniqueIdentifier(), id);
+    // Both are whole again.
+    EXPECT_EQ(ReadAll(dataFolder() / "device-id"), id + "\n");
+    EXPECT_EQ(ReadAll(dataFolder() / "device-id.copy"), id + "\n");
+  }
+  EXPECT_TRUE(LoggedContaining("the device identifier was read back from"));
+  // A FIFO in place of one of them neither hangs nor counts.
+  std::filesystem::remove(dataFolder() / "device-id");
+  ASSERT_EQ(::mkfifo((dataFolder() / "device-id").c_str(), 0600), 0);
+  Relaunch();
+  EXPECT_EQ(world().device().uniqueIdentifier(), id);
+}
+
+// With both copies lost the profile can no longer be read as it was: it is kept beside itself,
+// and the log says so.
+TEST_F(WorldFixture, ALostDeviceIdentifierKeepsTheProfileAsItStood) {
+  world().device().uniqueIdentifier();
+  world().prefs().SetString("SaveCoin", "120");
+  ASSERT_TRUE(world().prefs().Save());
+  const std::string saved = ReadAll(world().prefs().file());
+  std::filesystem::remove(dataFolder() / "device-id");
+  std::filesystem::remove(dataFolder() / "device-id.copy");
+  Relaunch();
+  world().device().uniqueIdentifier();
+  const std::filesystem::path copy = world().prefs().file().string() + ".device-id-lost-1";
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  EXPECT_EQ(ReadAll(copy), saved);
+  EXPECT_TRUE(LoggedContaining("was saved under a device identifier that is lost"));
+}
+
+// A first launch makes its identifier without any of that.
+TEST_F(WorldFixture, AFirstLaunchMakesItsIdentifierQuietly) {
+  world().device().uniqueIdentifier();
+  EXPECT_FALSE(LoggedContaining("device"));
+  EXPECT_FALSE(std::filesystem::exists(world().prefs().file().string() + ".device-id-lost-1"));
 }
 
 TEST(Device, SystemLanguageFromTheLocale) {

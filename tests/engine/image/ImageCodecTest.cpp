@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Random.h"
@@ -92,6 +95,88 @@ TEST(ImageCodec, CorruptFilesAreErrors) {
     EXPECT_FALSE(d.ok) << "case " << i;
     EXPECT_FALSE(d.error.empty()) << "case " << i;
   }
+}
+
+std::vector<uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+// Formats the decoder library knows but the game never uses are refused by their first bytes,
+// before any decoder runs; among them a 49-byte HDR file whose run count of 0 once kept the
+// decoder looping for ever.
+TEST(ImageCodec, OnlyPngAndJpegFilesAreDecoded) {
+  const std::string_view hangingHdr(
+      "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 8\n\x02\x02\x00\x08", 49);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"hdr with a run count of 0", Bytes(hangingHdr)},
+      {"pnm", Bytes(std::string_view("P6\n1 1\n255\n\xff\x00\x00", 14))},
+      {"gif", Bytes(std::string_view("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14))},
+      {"bmp", Bytes(std::string_view("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14))},
+      {"psd", Bytes(std::string_view("8BPS\x00\x01\x00\x00\x00\x00\x00\x00", 12))},
+      {"png signature cut short", Bytes(std::string_view("\x89PNG\r\n", 6))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage d = DecodeImage(c.bytes);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, "not a PNG or JPEG file");
+  }
+}
+
+// A table definition whose 16 code counts add up to more than the 256 codes a table holds once
+// made the decoder write past the table: 9 bytes were enough.
+TEST(ImageCodec, JpegHuffmanTablesWithTooManyCodesAreRefused) {
+  const std::vector<uint8_t> nineBytes = {0xff, 0xd8, 0xff, 0xc4, 0xef, 0xff, 0x00, 0xef, 0xff};
+  std::vector<uint8_t> valid = EncodeJpeg(Gradient(16, 16));
+  ASSERT_TRUE(DecodeImage(valid).ok);
+  // The same bad table behind a valid file's first segment, and one after its first scan.
+  std::vector<uint8_t> afterApp(valid.begin(), valid.begin() + 2);
+  std::vector<uint8_t> table = {0xff, 0xc4, 0x00, 0x13, 0x00};
+  for (int i = 0; i < 16; ++i) table.push_back(i < 2 ? 0xff : 0x00);
+  afterApp.insert(afterApp.end(), table.begin(), table.end());
+  afterApp.insert(afterApp.end(), valid.begin() + 2, valid.end());
+  std::vector<uint8_t> afterScan(valid.begin(), valid.end() - 2);  // without its end marker
+  afterScan.insert(afterScan.end(), table.begin(), table.end());
+  afterScan.insert(afterScan.end(), {0xff, 0xd9});
+  const std::vector<uint8_t>* bad[] = {&nineBytes, &afterApp, &afterScan};
+  for (const std::vector<uint8_t>* bytes : bad) {
+    DecodedImage d = DecodeImage(*bytes);
+    EXPECT_FALSE(d.ok);
+    EXPECT_FALSE(d.error.empty());
+  }
+}
+
+// The PNG above with another size in its header (and the header's check value to match).
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> png = kRedOverBluePng;
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+  }
+  uint32_t crc = 0xffffffffu;  // over the chunk's type and data, bytes 12 to 28
+  for (size_t i = 12; i < 29; ++i) {
+    crc ^= png[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xffffffffu;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return png;
+}
+
+// The size a header claims is checked before anything is allocated or decoded.
+TEST(ImageCodec, SizesAreBoundedBeforeDecoding) {
+  EXPECT_TRUE(DecodeImage(PngClaiming(1, 2)).ok);
+  for (auto [width, height] :
+       {std::pair{8192u, 8192u}, std::pair{8193u, 1u}, std::pair{1u, 100000u}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    EXPECT_EQ(DecodeImage(PngClaiming(width, height)).error, "picture too large");
+  }
+  std::vector<uint8_t> heavy = kRedOverBluePng;
+  heavy.resize(kMaxPictureBytes + 1, 0);
+  EXPECT_EQ(DecodeImage(heavy).error, "picture file too large");
 }
 
 TEST(Texture, RectanglesOfPixelsAndSprites) {
