@@ -121,8 +121,8 @@ void PostgresStore::ReadBoard(BoardKind kind, std::string_view country, int limi
   int count = PQntuples(r.get());
   rows.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
-    rows.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
-                    std::strtoll(PQgetvalue(r.get(), i, 2), nullptr, 10)});
+    rows.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2),
+                    std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10)});
 }
 
 std::optional<std::string> PostgresStore::OfferBody(OfferKind kind, const CalendarDay& day) {

@@ -72,6 +72,7 @@ void PostScore(const RouteContext& c, const FormFields& form, httplib::Response&
     return Refuse(res, 429, "too many posts from this device");
   if (c.pool->Take()->Post(record) == PostResult::notOwner)
     return Refuse(res, 403, "device secret does not match");
+  c.boards->Posted(record);
   res.set_content("Done", textType);
 }
 
@@ -80,9 +81,16 @@ void GetBoard(const RouteContext& c, BoardKind kind, const FormFields& form,
   BoardForm board;
   std::string error;
   if (!ReadBoardRequest(form, kind, board, error)) return Refuse(res, 400, error);
+  BoardCache::Key key{kind, board.country, board.limit};
+  auto now = BoardCache::Clock::now();
+  if (std::optional<std::string> text = c.boards->Find(key, now))
+    return res.set_content(std::move(*text), textType);
+  uint64_t generation = c.boards->generation();
   std::vector<BoardRow> rows;
   c.pool->Take()->ReadBoard(kind, board.country, board.limit, rows);
-  res.set_content(BoardText(rows), textType);
+  std::string text = BoardText(rows);
+  res.set_content(text, textType);
+  c.boards->Keep(key, generation, rows, std::move(text), now);
 }
 
 void GetOffer(const RouteContext& c, OfferKind kind, const FormFields& form,

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "server/AvatarFolder.h"
+#include "server/BoardCache.h"
 #include "server/RateLimiter.h"
 #include "server/RequestLog.h"
 #include "server/StorePool.h"
@@ -43,6 +44,7 @@ namespace scored {
 
 struct RouteContext {
   StorePool* pool = nullptr;
+  BoardCache* boards = nullptr;
   RateLimiter* addressLimit = nullptr;
   // Posts per device, counted for the device's real owner only (see ScoreRoutes.cpp).
   RateLimiter* deviceLimit = nullptr;

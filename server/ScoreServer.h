@@ -44,6 +44,7 @@ class ScoreServer {
   ServerConfig config_;
   RequestLog log_;
   StorePool pool_;
+  BoardCache boards_;
   RateLimiter addressLimit_;
   RateLimiter deviceLimit_;
   AvatarFolder avatars_;

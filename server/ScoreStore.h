@@ -41,6 +41,7 @@ struct ScoreRecord {
 enum class PostResult { stored, notOwner };
 
 struct BoardRow {
+  std::string idUser;  // not shown: it tells the board cache whose rows a board holds
   std::string name;
   std::string avatar;
   int64_t value = 0;  // the score, or the races won on the multiplayer board

@@ -51,6 +51,9 @@ usage: lanerush-scored [options]
   --log FILE            append the log there (default: stderr)
   --threads N           connections served at once (default 128)
   --db-connections N    database connections of this process (default 8)
+  --board-cache-ms N    keep boards in memory up to N ms (default 1000; 0: off); posts made
+                        through this server refresh them at once, those of other servers
+                        sharing the database show within N ms
   --address-rate N      requests per second from one client address, bursts of 5 s worth
                         (default 20; 0 turns the limit off)
   --device-rate N       score posts per minute from one device (default 10; 0: off)
@@ -71,10 +74,19 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
       line.help = true;
       continue;
     }
-    static constexpr std::string_view withValue[] = {
-        "--db",           "--listen",      "--avatars",       "--cert",
-        "--key",          "--log",         "--threads",       "--db-connections",
-        "--address-rate", "--device-rate", "--trusted-proxy", "--load-offers"};
+    static constexpr std::string_view withValue[] = {"--db",
+                                                     "--listen",
+                                                     "--avatars",
+                                                     "--cert",
+                                                     "--key",
+                                                     "--log",
+                                                     "--threads",
+                                                     "--db-connections",
+                                                     "--board-cache-ms",
+                                                     "--address-rate",
+                                                     "--device-rate",
+                                                     "--trusted-proxy",
+                                                     "--load-offers"};
     if (std::find(std::begin(withValue), std::end(withValue), option) == std::end(withValue)) {
       error = "unknown option " + std::string(option);
       return false;
@@ -105,6 +117,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
       if (!ReadNumber<size_t>(value, 1, 4096, c.threads)) return bad();
     } else if (option == "--db-connections") {
       if (!ReadNumber<size_t>(value, 1, 256, c.dbConnections)) return bad();
+    } else if (option == "--board-cache-ms") {
+      if (!ReadNumber(value, 0, 3600000, c.boardCacheMs)) return bad();
     } else if (option == "--address-rate") {
       if (!ReadNumber<double>(value, 0, 1e6, c.addressRate)) return bad();
     } else if (option == "--device-rate") {

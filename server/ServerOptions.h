@@ -19,6 +19,9 @@ struct ServerConfig {
   // at once; the rest wait in the listen queue.
   size_t threads = 128;
   size_t dbConnections = 8;
+  // How long a board fetched here may be served again without a post of this server dropping
+  // it: the delay after which posts made through other servers on the same database show.
+  int boardCacheMs = 1000;
   // Requests per second from one client address, in bursts of up to 5 seconds' worth (a
   // leaderboard visit asks for two boards and up to 60 avatars at once). 0: no limit.
   double addressRate = 20;

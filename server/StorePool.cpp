@@ -21,9 +21,9 @@ bool StorePool::IsPostgres(const std::string& db) {
 StorePool::Opener StorePool::OpenerFor(const std::string& db) {
   if (IsPostgres(db))
     return [db]() -> std::unique_ptr<ScoreStore> { return std::make_unique<PostgresStore>(db); };
-  auto writeLock = std::make_shared<std::mutex>();
-  return [db, writeLock]() -> std::unique_ptr<ScoreStore> {
-    return std::make_unique<SqliteStore>(db, writeLock);
+  auto writer = std::make_shared<SqliteWriter>(db);
+  return [db, writer]() -> std::unique_ptr<ScoreStore> {
+    return std::make_unique<SqliteStore>(db, writer);
   };
 }
 

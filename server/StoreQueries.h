@@ -52,15 +52,15 @@ inline constexpr const char* post =
 
 // $1 limit.
 inline constexpr const char* worldBoard =
-    "SELECT name, avatar, score FROM players"
+    "SELECT id_user, name, avatar, score FROM players"
     " ORDER BY score DESC, score_time, id_user LIMIT CAST($1 AS BIGINT)";
 // $1 country, $2 limit.
 inline constexpr const char* countryBoard =
-    "SELECT name, avatar, score FROM players WHERE country = $1"
+    "SELECT id_user, name, avatar, score FROM players WHERE country = $1"
     " ORDER BY score DESC, score_time, id_user LIMIT CAST($2 AS BIGINT)";
 // Players who raced at least once, by races won, then fewest lost. $1 limit.
 inline constexpr const char* multiplayerBoard =
-    "SELECT name, avatar, win FROM players WHERE win + lose + fail > 0"
+    "SELECT id_user, name, avatar, win FROM players WHERE win + lose + fail > 0"
     " ORDER BY win DESC, lose, id_user LIMIT CAST($1 AS BIGINT)";
 
 // $1 kind, $2 date, $3 day number. The dated entry sorts before the one whose turn it is.

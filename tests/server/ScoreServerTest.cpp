@@ -94,6 +94,39 @@ TEST_P(ScoreServerTest, PostsThenBoards) {
   EXPECT_EQ(std::count(world.begin(), world.end(), '\n'), 29);
 }
 
+// Boards are kept in memory between posts: each post through the server shows at once.
+TEST_P(ScoreServerTest, BoardsFollowEveryPost) {
+  Start();
+  const std::string s = "a-secret-0123456789";
+  struct Step {
+    const char* id;
+    const char* name;
+    int score;
+    const char* country;
+    int win;
+    const char* world;  // the world board of two rows after the post
+    const char* german;
+    const char* multiplayer;
+  };
+  const Step steps[] = {
+      {"a", "Ann", 500, "DE", 0, "Ann;Null;500", "Ann;Null;500", "null"},
+      {"b", "Bo", 400, "DE", 0, "Ann;Null;500\nBo;Null;400", "Ann;Null;500\nBo;Null;400", "null"},
+      {"c", "Cy", 300, "DE", 0, "Ann;Null;500\nBo;Null;400", "Ann;Null;500\nBo;Null;400", "null"},
+      {"c", "Cy", 450, "DE", 1, "Ann;Null;500\nCy;Null;450", "Ann;Null;500\nCy;Null;450",
+       "Cy;Null;1"},
+      {"a", "Anna", 10, "FR", 0, "Anna;Null;500\nCy;Null;450", "Cy;Null;450\nBo;Null;400",
+       "Cy;Null;1"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.id) + " " + std::to_string(step.score));
+    ASSERT_EQ(client().PostScore(step.id, s, step.name, step.score, step.country, step.win).body,
+              "Done");
+    EXPECT_EQ(client().World(2), step.world);
+    EXPECT_EQ(client().Country("DE", 2), step.german);
+    EXPECT_EQ(client().Multiplayer(2), step.multiplayer);
+  }
+}
+
 TEST_P(ScoreServerTest, AnotherDeviceWithoutItsSecretIsRefused) {
   Start();
   const std::string secret = "the-owners-secret-0123";
