@@ -1,6 +1,7 @@
 // Load on the score server over loopback: 100 keep-alive connections fetch the country board
-// (30 rows) and then post scores (each connection for a device of its own), on SQLite and on
-// PostgreSQL, bounded in requests and in time. For scale, nginx serves a static file of the
+// (30 rows), post scores (each connection for a device of its own), and do both in turn, on
+// SQLite and on PostgreSQL, bounded in requests and in time; then the board once more from a
+// server that keeps no board in memory. For scale, nginx serves a static file of the
 // board's size to the same load generator when it is installed (`apt-get install nginx`).
 //
 //   bench_scored_load [--requests N=30000] [--seconds S=10] [--connections C=100]
@@ -87,24 +88,44 @@ void Seed(const std::string& db) {
 const std::string kBoardBody = "table=useZorvane&limit=30&country=DE";
 
 // Returns the board's text, for the static file of the same size.
+std::string PostBody(int connection, int score) {
+  std::string id = "load-" + std::to_string(connection);
+  return scored_test::EncodeForm(scored_test::ScoreForm(
+      id, "load-secret-" + id, "Loader " + std::to_string(connection), score));
+}
+
+// Returns the board's text, for the static file of the same size.
 std::string LoadServer(const Options& o, const std::string& label, const std::string& db,
                        const scored_test::TempFolder& folder) {
   Seed(db);
   scored::ServerConfig config = scored_test::TestConfig(db, (folder / (label + ".log")).string());
   config.threads = static_cast<size_t>(o.connections) + 28;
   config.dbConnections = 8;
-  scored_test::LocalServer server(config);
-  std::string board =
-      scored_test::ScoreClient(server.port()).PostBody("/GetScoreCountryZV.php", kBoardBody).body;
-  std::string boardRequest = bench::PostRequest("/GetScoreCountryZV.php", kBoardBody);
-  PrintRow(label + " board (" + std::to_string(board.size()) + " B)",
-           Measure(o, server.port(), [&](int, int64_t) { return boardRequest; }));
-  PrintRow(label + " post", Measure(o, server.port(), [&](int connection, int64_t sequence) {
-             std::string id = "load-" + std::to_string(connection);
-             std::string body = scored_test::EncodeForm(
-                 scored_test::ScoreForm(id, "load-secret-" + id, "Loader", int(sequence % 100000)));
-             return bench::PostRequest("/PostScoreZV.php", body);
-           }));
+  std::string board, boardRequest = bench::PostRequest("/GetScoreCountryZV.php", kBoardBody);
+  {
+    scored_test::LocalServer server(config);
+    board =
+        scored_test::ScoreClient(server.port()).PostBody("/GetScoreCountryZV.php", kBoardBody).body;
+    PrintRow(label + " board (" + std::to_string(board.size()) + " B)",
+             Measure(o, server.port(), [&](int, int64_t) { return boardRequest; }));
+    PrintRow(label + " post", Measure(o, server.port(), [&](int connection, int64_t sequence) {
+               return bench::PostRequest("/PostScoreZV.php",
+                                         PostBody(connection, int(sequence % 100000)));
+             }));
+    // As the game visits the leaderboard: a post, then the board. Every tenth visit of a
+    // device brings a new best that enters the board, so posts keep dropping the kept board.
+    PrintRow(label + " visit (post, board)",
+             Measure(o, server.port(), [&](int connection, int64_t sequence) {
+               if (sequence % 2) return boardRequest;
+               return bench::PostRequest("/PostScoreZV.php",
+                                         PostBody(connection, 200000 + int(sequence / 20)));
+             }));
+  }
+  // Every board from the database: what a board costs when posts change it all the time.
+  config.boardCacheMs = 0;
+  scored_test::LocalServer uncached(config);
+  PrintRow(label + " board, not kept",
+           Measure(o, uncached.port(), [&](int, int64_t) { return boardRequest; }));
   return board;
 }
 
