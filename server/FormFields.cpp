@@ -1,16 +1,11 @@
 #include "server/FormFields.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 
 namespace scored {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool Decode(std::string_view in, std::string& out) {
   out.clear();
@@ -20,11 +15,13 @@ bool Decode(std::string_view in, std::string& out) {
     if (c == '+') {
       out += ' ';
     } else if (c == '%') {
-      if (in.size() - i < 3) return false;
-      int high = HexDigit(in[i + 1]);
-      int low = HexDigit(in[i + 2]);
-      if (high < 0 || low < 0) return false;
-      out += static_cast<char>(high * 16 + low);
+      // Exactly two hex digits: from_chars alone would also take one, or a sign.
+      unsigned byte = 0;
+      const char* digits = in.data() + i + 1;
+      if (in.size() - i < 3 || !std::isxdigit(static_cast<unsigned char>(digits[0])) ||
+          std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2)
+        return false;
+      out += static_cast<char>(byte);
       i += 2;
     } else {
       out += c;

@@ -27,6 +27,16 @@ class Reader {
     if (table && *table != expected) Fail("unknown table");
     return !failed_;
   }
+  // A text field that `valid` accepts, else "bad <name>".
+  template <typename Valid>
+  void Text(const char* name, Valid valid, std::string& out) {
+    const std::string* text = Field(name);
+    if (!text) return;
+    if (valid(std::string_view(*text)))
+      out = *text;
+    else
+      Fail(std::string("bad ") + name);
+  }
   void Number(const char* name, int64_t min, int64_t max, int64_t& out) {
     const std::string* text = Field(name);
     if (text && (!ParseDigits(*text, max, out) || out < min)) Fail(std::string("bad ") + name);
@@ -44,7 +54,7 @@ class Reader {
   bool failed_ = false;
 };
 
-bool IsName(const std::string& name) {
+bool IsName(std::string_view name) {
   size_t characters = 0;
   return !name.empty() && name.size() <= FormLimits::maxNameBytes && IsUtf8(name, characters) &&
          characters <= FormLimits::maxNameCharacters && IsFieldSafe(name);
@@ -65,43 +75,28 @@ bool IsAvatar(std::string_view avatar) {
 bool ReadScorePost(const FormFields& form, ScorePostForm& post, std::string& error) {
   Reader r(form, error);
   if (!r.Table(scoreTable)) return false;
-  if (const std::string* id = r.Field("idUser")) {
-    // "Null" is what every device without an identifier reports: it names no one device.
-    if (id->empty() || id->size() > FormLimits::maxIdUserBytes || !OnlyOf(*id, idCharacters) ||
-        *id == "Null")
-      r.Fail("bad idUser");
-    else
-      post.idUser = *id;
-  }
-  if (const std::string* name = r.Field("name")) {
-    if (IsName(*name))
-      post.name = *name;
-    else
-      r.Fail("bad name");
-  }
-  if (const std::string* avatar = r.Field("avatar")) {
-    if (IsAvatar(*avatar))
-      post.avatar = *avatar;
-    else
-      r.Fail("bad avatar");
-  }
+  r.Text(
+      "idUser",
+      [](std::string_view id) {
+        // "Null" is what every device without an identifier reports: it names no one device.
+        return !id.empty() && id.size() <= FormLimits::maxIdUserBytes && OnlyOf(id, idCharacters) &&
+               id != "Null";
+      },
+      post.idUser);
+  r.Text("name", IsName, post.name);
+  r.Text("avatar", IsAvatar, post.avatar);
   r.Number("score", 0, FormLimits::maxScore, post.score);
-  if (const std::string* country = r.Field("country")) {
-    if (IsCountryCode(*country))
-      post.country = *country;
-    else
-      r.Fail("bad country");
-  }
+  r.Text("country", IsCountryCode, post.country);
   r.Number("win", 0, FormLimits::maxTallyPerPost, post.win);
   r.Number("lose", 0, FormLimits::maxTallyPerPost, post.lose);
   r.Number("fail", 0, FormLimits::maxTallyPerPost, post.fail);
-  if (const std::string* secret = r.Field(deviceSecretField)) {
-    if (secret->size() < FormLimits::minSecretBytes ||
-        secret->size() > FormLimits::maxSecretBytes || !OnlyOf(*secret, secretCharacters))
-      r.Fail(std::string("bad ") + deviceSecretField);
-    else
-      post.deviceSecret = *secret;
-  }
+  r.Text(
+      deviceSecretField,
+      [](std::string_view secret) {
+        return secret.size() >= FormLimits::minSecretBytes &&
+               secret.size() <= FormLimits::maxSecretBytes && OnlyOf(secret, secretCharacters);
+      },
+      post.deviceSecret);
   return r.ok();
 }
 
@@ -112,14 +107,7 @@ bool ReadBoardRequest(const FormFields& form, BoardKind kind, BoardForm& board,
   int64_t limit = 0;
   r.Number("limit", 1, FormLimits::maxRows, limit);
   board.limit = static_cast<int>(limit);
-  if (kind == BoardKind::country) {
-    if (const std::string* country = r.Field("country")) {
-      if (IsCountryCode(*country))
-        board.country = *country;
-      else
-        r.Fail("bad country");
-    }
-  }
+  if (kind == BoardKind::country) r.Text("country", IsCountryCode, board.country);
   return r.ok();
 }
 
