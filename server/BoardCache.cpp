@@ -29,6 +29,10 @@ void BoardCache::Keep(const Key& key, uint64_t generation, const std::vector<Boa
   entry.made = now;
   std::unique_lock<std::shared_mutex> lock(mutex_);
   if (generation != generation_) return;
+  if (entries_.size() >= maxEntries && !entries_.contains(key)) {
+    std::erase_if(entries_, [&](const auto& item) { return now - item.second.made >= maxAge_; });
+    if (entries_.size() >= maxEntries) return;
+  }
   entries_.insert_or_assign(key, std::move(entry));
 }
 
@@ -41,6 +45,11 @@ bool BoardCache::Changes(const Key& key, const Entry& entry, const ScoreRecord& 
   // Equal scores rank by time, so a new row at the lowest value stays out; >= errs on the safe
   // side for rows whose time this cache does not know.
   return !entry.full || r.score >= entry.lowest;
+}
+
+size_t BoardCache::size() const {
+  std::shared_lock<std::shared_mutex> lock(mutex_);
+  return entries_.size();
 }
 
 void BoardCache::Posted(const ScoreRecord& record) {

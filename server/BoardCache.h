@@ -26,6 +26,9 @@ class BoardCache {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // Requests choose the key (board, country, row count): bounded, they cannot fill the memory.
+  static constexpr size_t maxEntries = 1024;
+
   // A maxAge of zero keeps nothing.
   explicit BoardCache(std::chrono::milliseconds maxAge) : maxAge_(maxAge) {}
 
@@ -50,6 +53,8 @@ class BoardCache {
 
   // After a post was stored.
   void Posted(const ScoreRecord& record);
+
+  size_t size() const;
 
  private:
   struct Entry {

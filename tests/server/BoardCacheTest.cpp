@@ -36,6 +36,25 @@ TEST(BoardCache, KeepsBoardsForTheirAge) {
   EXPECT_FALSE(off.Find(key, t0));
 }
 
+TEST(BoardCache, KeepsABoundedNumberOfBoards) {
+  BoardCache cache(milliseconds(1000));
+  Clock::time_point t0{};
+  // Every country, three row counts from `first`: more boards than are kept.
+  auto keepAll = [&](Clock::time_point now, int first) {
+    for (char a = 'A'; a <= 'Z'; ++a)
+      for (char b = 'A'; b <= 'Z'; ++b)
+        for (int limit = first; limit <= 30; limit += 10)
+          cache.Keep({BoardKind::country, std::string{a, b}, limit}, cache.generation(), {}, "null",
+                     now);
+  };
+  keepAll(t0, 1);
+  EXPECT_EQ(cache.size(), BoardCache::maxEntries);
+  // Once old, they make room for new ones.
+  keepAll(t0 + milliseconds(1000), 2);
+  EXPECT_EQ(cache.size(), BoardCache::maxEntries);
+  EXPECT_TRUE(cache.Find({BoardKind::country, "AA", 2}, t0 + milliseconds(1000)));
+}
+
 TEST(BoardCache, AQueryOverlappingAPostIsNotKept) {
   BoardCache cache(milliseconds(1000));
   BoardCache::Key key{BoardKind::world, "", 30};
