@@ -52,6 +52,12 @@ ScoreServer::ScoreServer(const ServerConfig& config, Now now)
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   // Small answers go out at once instead of waiting for the next packet to fill.
   http_->set_tcp_nodelay(true);
+  // The library's default adds SO_REUSEPORT, with which a second server (a stale one, another
+  // game's) would share the port unnoticed; a taken port must fail the start instead.
+  http_->set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   http_->set_payload_max_length(FormFields::maxBodyBytes);
   // A slow or idle client holds a thread: bound how long, and how many requests ride one
   // connection. A stop waits at most the idle time for kept connections.

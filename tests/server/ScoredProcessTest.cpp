@@ -56,6 +56,13 @@ TEST_P(ScoredProcessTest, RestartLosesNothing) {
   ServerProcess first({"--db", db()}, log);
   std::string error;
   ASSERT_TRUE(first.Start(error)) << error;
+  // A second server cannot take the port of the first.
+  std::filesystem::path out = folder() / "taken.txt";
+  EXPECT_EQ(scored_test::RunProgram({scored_test::ScoredExecutable(), "--db", db(), "--listen",
+                                     "127.0.0.1:" + std::to_string(first.port())},
+                                    out),
+            1);
+  EXPECT_NE(scored_test::ReadFile(out).find("cannot listen"), std::string::npos);
   ScoreClient client(first.port());
   ASSERT_EQ(client.PostScore("d1", "secret-one-0123456789", "Ann", 700, "DE", 2).body, "Done");
   ASSERT_EQ(client.PostScore("d2", "secret-two-0123456789", "Bo", 900, "FR", 0, 1).body, "Done");
