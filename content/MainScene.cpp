@@ -97,7 +97,7 @@ void BuildMainScene(engine::World& w) {
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
   engine::ui::Text* fps =
-      ui::Label(debugCanvas, "TextDebug", {{0, 0}, {0, 1}, {200, 0}, {8, 0}, {0, 0.5f}}, "", 12,
+      ui::Label(debugCanvas, "TextDebug", {{0, 0}, {0, 0}, {200, 0}, {8, 0}, {0, 0}}, "", 12,
                 engine::Color(1, 1, 1, 0.6f), engine::ui::TextAnchor::LowerLeft);
   auto* debug = fps->gameObject().AddComponent<DebugController>();
   debug->textDebug = fps;

@@ -48,6 +48,9 @@ engine::ui::Text* Label(GameObject* parent, const std::string& name, const Place
   label->SetFontSize(fontSize);
   label->SetColor(color);
   label->SetAlignment(align);
+  // A label is read, not touched: taking touches it would hide the buttons and the touch area
+  // under it.
+  label->SetRaycastTarget(false);
   return label;
 }
 
@@ -57,8 +60,7 @@ engine::ui::Button* TextButton(GameObject* parent, const std::string& name, cons
   engine::ui::Image* face = Image(parent, name, place, color);
   auto* button = face->gameObject().AddComponent<engine::ui::Button>();
   if (target) button->onClick.Add(*target, method);
-  engine::ui::Text* label = Label(&face->gameObject(), "Text", Place::Fill(), text, fontSize);
-  label->SetRaycastTarget(false);
+  Label(&face->gameObject(), "Text", Place::Fill(), text, fontSize);
   return button;
 }
 

@@ -33,6 +33,7 @@ engine::GameObject* Canvas(engine::World& w, const std::string& name, int sortin
 engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, const Place& place);
 engine::ui::Image* Image(engine::GameObject* parent, const std::string& name, const Place& place,
                          engine::Color color);
+// A label that is no touch target.
 engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, const Place& place,
                         const std::string& text, int fontSize,
                         engine::Color color = engine::Color::White(),

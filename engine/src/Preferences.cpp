@@ -196,9 +196,15 @@ bool Preferences::Save() {
   }
   if (!ok) {
     std::filesystem::remove(tmp, ec);
-    Log::Error("preferences: saving " + file_.string() + " failed: " + std::strerror(err));
+    // The game saves after every change; one line per streak of failures is enough to read.
+    if (!failing_)
+      Log::Error("preferences: saving " + file_.string() + " failed: " + std::strerror(err) +
+                 " (retried at every save; said again only once it works)");
+    failing_ = true;
     return false;
   }
+  if (failing_) Log::Info("preferences: saving " + file_.string() + " works again");
+  failing_ = false;
   // Make the rename itself durable.
   int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(),
                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);

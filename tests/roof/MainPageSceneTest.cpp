@@ -190,6 +190,27 @@ TEST_F(MainPageScene, ATapOnTheMenuPlaysTheMenuAnimationThenTheIntroThenTheRun) 
   EXPECT_FALSE(page->carPolice->activeSelf());
 }
 
+TEST_F(MainPageScene, ATapOrASwipeOnTheLeftSideOfTheScreenIsHeardLikeAnywhereElse) {
+  // The frame-rate label sits at the bottom left; the touches around it reach the touch area.
+  const engine::Vector2 spots[] = {{20, 400}, {100, 300}, {180, 500}, {60, 450}};
+  for (const engine::Vector2& at : spots) {
+    SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+    RelaunchGame();
+    LoadGame();
+    if (HasFatalFailure()) return;
+    Modules::gameGuide = "NO";
+    Tap(at);
+    auto* camera = page->gameObject().GetComponent<engine::Animator>();
+    EXPECT_EQ(camera->currentStateName(), "CameraMenuMove") << "the tap starts a run";
+    for (int i = 0; i < 600 && Modules::statusGame != StatusGame::play; ++i) StepFrames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    StepSeconds(0.5);
+    const int lane = HeroController::Main()->numberLaneNew;
+    Swipe(at, at + engine::Vector2{80, 0});
+    EXPECT_EQ(HeroController::Main()->numberLaneNew, lane + 1) << "the swipe changes lane";
+  }
+}
+
 TEST_F(MainPageScene, TheTutorialRunShowsTheGuideAndSendsTheChaserFar) {
   LoadGame();
   ASSERT_EQ(Modules::gameGuide, "YES");  // a first launch

@@ -27,8 +27,9 @@ class Preferences {
   void SetInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the store to disk when it changed. False (with a log line) when the write failed;
-  // the entries stay in memory and the next Save() tries again.
+  // Writes the store to disk when it changed. False when the write failed: the entries stay in
+  // memory and the next Save() tries again. The first failure of a streak is logged as an
+  // error, the first success after it as information; the failures between are quiet.
   bool Save();
 
   const std::filesystem::path& file() const { return file_; }
@@ -40,6 +41,7 @@ class Preferences {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> entries_;
   bool dirty_ = false;
+  bool failing_ = false;  // the last write failed
 };
 
 }  // namespace engine
