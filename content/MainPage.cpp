@@ -2,6 +2,7 @@
 #include "BoxBuild.h"
 
 #include "Controllers.h"
+#include "Icons.h"
 #include "Palette.h"
 #include "PauseBoxes.h"
 #include "RunBoxes.h"
@@ -14,6 +15,7 @@
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
 #include "track/Gradient.h"
+#include "track/TerrainController.h"
 
 namespace content {
 
@@ -63,9 +65,35 @@ GameObject* ItemButtonTemplate(engine::World& w) {
   AddAnimator(*t, "ItemButton");
   ui::Image(t, "Icon", Place::At({0.5f, 0.58f}, {64, 64}), Color::White())->SetRaycastTarget(false);
   ui::Label(t, "Number", Corner({1, 0}, {60, 30}, {-6, 4}), "0", 24, palette::kGold,
-            TextAnchor::LowerRight)
-      ->SetRaycastTarget(false);
+            TextAnchor::LowerRight);
+  // Over the head start's icon while the hoverbike is forbidden (a roof or tunnel above); the
+  // roof switches its image and children.
+  engine::ui::Image* lock =
+      ui::Image(t, "IconLock", Corner({0, 1}, {40, 40}, {2, -2}), Color::White());
+  lock->SetSprite(icons::Get(icons::Icon::lock));
+  lock->SetRaycastTarget(false);
+  lock->SetEnabled(false);
   return t;
+}
+
+// The flash of the passed rival's avatar and name under the target panel, a copy for a second.
+void BuildAvatarEffect(engine::World& w, GameObject* play, TerrainController* track) {
+  GameObject* t = w.CreateTemplate("EffectAvatar");
+  auto* rect = t->AddComponent<engine::ui::RectTransform>();
+  rect->SetSizeDelta({220, 64});
+  auto* back = t->AddComponent<engine::ui::Image>();
+  back->SetColor(Color::Bytes(255, 206, 64, 235));
+  back->SetRaycastTarget(false);
+  ui::Image(t, "Avatar", Corner({0, 0.5f}, {52, 52}, {6, 0}), Color::White())
+      ->SetRaycastTarget(false);
+  ui::Label(t, "TextHighScore", Corner({0, 0.5f}, {150, 40}, {64, 0}), "", 22, palette::kNight,
+            TextAnchor::MiddleLeft);
+  GameObject* container =
+      ui::Panel(play, "ContainEffectAvatar", Corner({0.5f, 1}, {220, 64}, {0, -152}));
+  if (track) {
+    track->effectAvatar = t;
+    track->containEffectAvatar = container;
+  }
 }
 
 GameObject* AddPointTemplate(engine::World& w) {
@@ -206,6 +234,7 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
                                   22, palette::kGold, TextAnchor::MiddleLeft);
   page->panelHighScoreNow = target;
   target->SetActive(false);
+  BuildAvatarEffect(play->world(), play, page->GetComponent<TerrainController>());
   GameObject* viewEnemy =
       &ui::Image(play, "PanelViewEnemy", Corner({0.5f, 1}, {200, 120}, {0, -84}), palette::kPanel)
            ->gameObject();

@@ -3,6 +3,7 @@
 // shared objects, the light, the fog and the frame-rate label.
 #include "HeroContent.h"
 #include "HeroDemo.h"
+#include "Icons.h"
 #include "ItemContent.h"
 #include "MainPage.h"
 #include "Palette.h"
@@ -52,6 +53,7 @@ void BuildMainScene(engine::World& w) {
                            "NotoSansCJKkr", "NotoSansCJKsc", "NotoSans"};
   assets->listFontLangB = assets->listFontLangA;
   InstallSounds(*assets, *resources);
+  assets->iconAvatarNull = icons::Get(icons::Icon::avatar);
 
   engine::RenderSettings& look = engine::RenderSettings::Of(w);
   look.fog = true;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "ButtonItemBuy.h"
+#include "GameRoof.h"
 #include "PageMainGame.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,8 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const engine::S
       world().Instantiate(*panelShowBuyItems, {pointX, pointY, 0}, engine::Quaternion::Identity());
   button->SetParent(Modules::containButtonBuy.get(), false);
   if (auto* item = button->GetComponent<ButtonItemBuy>()) item->codeItem = codeItem;
+  // A button made while the rule already holds shows it from the start.
+  if (codeItem == "headStart") ShowHoverbikeLock(*button, !Modules::allowUseHoverbike);
   if (GameObject* icon = button->Find("Icon"))
     if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetSprite(iconButton);
   if (GameObject* number = button->Find("Number"))
@@ -107,6 +110,8 @@ void PageMainGame::UpdateAvatarEnemy() {
   engine::ui::Image* avatar = ChildImage(panelHighScoreNow, "Avatar");
   engine::ui::Text* name = ChildText(panelHighScoreNow, "TextHighScore");
   if (!Modules::fbHighScore.empty()) {
+    // The stand-in picture until the rival's own arrives, as for every later rival.
+    if (avatar) avatar->SetSprite(Modules::iconAvatarNull);
     if (!Modules::fbAvatarEnemy.empty()) StartRoutine(LoadImage(Modules::fbAvatarEnemy.back()));
     if (name && !Modules::fbNameEnemy.empty()) name->SetText(Upper(Modules::fbNameEnemy.back()));
     Modules::totalScoreNow = Modules::fbHighScore.back();

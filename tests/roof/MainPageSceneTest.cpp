@@ -336,6 +336,55 @@ TEST_F(MainPageScene, InTheTutorialOnlyTheHeadStartCountsAndOnlyWhenTheGuideAsks
   EXPECT_EQ(Modules::totalHeadStart, 2);
 }
 
+TEST_F(MainPageScene, TheHeadStartButtonsLockShowsWhileTheHoverbikeIsForbidden) {
+  LoadGame();
+  Modules::totalHeadStart = 2;
+  PlayRun();
+  ButtonItemBuy* button = ItemButton("headStart");
+  ASSERT_NE(button, nullptr);
+  GameObject* lock = button->gameObject().Find("IconLock");
+  ASSERT_NE(lock, nullptr);
+  auto* image = lock->GetComponent<engine::ui::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->sprite().valid()) << "a drawn lock";
+  EXPECT_TRUE(image->enabled()) << "forbidden when the buttons are made";
+  StepSeconds(1.0);  // the ceiling probe finds open sky
+  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_FALSE(image->enabled());
+  Modules::SetAllowHoverbike(false);  // a tunnel's entry
+  EXPECT_TRUE(image->enabled());
+  // A button made again while forbidden shows the lock at once.
+  page->ReCreateButtonItemBuys();
+  StepFrames(1);
+  ButtonItemBuy* again = ItemButton("headStart");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->gameObject().Find("IconLock")->GetComponent<engine::ui::Image>()->enabled());
+}
+
+TEST_F(MainPageScene, PassingTheTargetScoreFlashesTheAvatarEffectForASecond) {
+  LoadGame();
+  PlayRun();
+  // No rivals: the target is the player's best score, shown with his (stand-in) picture.
+  Modules::fbHighScore.clear();
+  Modules::totalScore = 5000;
+  page->UpdateAvatarEnemy();
+  ASSERT_TRUE(Modules::panelHighScoreNow->activeInHierarchy());
+  Modules::totalScoreNow = Modules::scorePlayer + 3;
+  GameObject* effects =
+      world().Find("ContainMainGame/CanvasMainGame/ContainUIPlay/ContainEffectAvatar");
+  ASSERT_NE(effects, nullptr);
+  int frames = 0;
+  while (effects->childCount() == 0 && frames++ < 300) StepFrames(1);
+  ASSERT_EQ(effects->childCount(), 1u);
+  GameObject* effect = effects->GetChild(0);
+  EXPECT_TRUE(effect->activeInHierarchy());
+  EXPECT_EQ(TextOf(effect->Find("TextHighScore")), AllLanguages::Text(AllLanguages::playHighScore));
+  EXPECT_TRUE(effect->Find("Avatar")->GetComponent<engine::ui::Image>()->sprite().valid());
+  EXPECT_FALSE(Modules::panelHighScoreNow->activeSelf());
+  StepSeconds(1.1);
+  EXPECT_EQ(effects->childCount(), 0u);
+}
+
 TEST_F(MainPageScene, KeysAndHoverboardsGainedInTheMenuPopUpAsPlusN) {
   LoadGame();
   StepSeconds(2.1);  // the first pass shows what the menu opened with
