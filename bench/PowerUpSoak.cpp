@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "AutoPlayer.h"
@@ -37,6 +38,20 @@ long ResidentKiB() {
 
 bool InMenu() {
   return Modules::statusGame == StatusGame::menu;
+}
+
+// Objects of the scene by path of names, to tell what outlived its run.
+void CountPaths(const engine::GameObject& o, const std::string& parent,
+                std::map<std::string, int>& counts) {
+  const std::string path = parent.empty() ? o.name() : parent + "/" + o.name();
+  counts[path] += 1;
+  for (size_t i = 0; i < o.childCount(); ++i) CountPaths(*o.GetChild(i), path, counts);
+}
+
+std::map<std::string, int> Paths(const engine::World& world) {
+  std::map<std::string, int> counts;
+  for (const auto& root : world.roots()) CountPaths(*root, "", counts);
+  return counts;
 }
 
 }  // namespace
@@ -73,6 +88,7 @@ int main(int argc, char** argv) {
     size_t nextKind = 0;
     double playSeconds = 0, nextPickup = kPickupEverySeconds;
     size_t liveAfterLoad = 0;
+    std::map<std::string, int> pathsAfterLoad;
     long residentAfterLoad = 0;
     bool loaded = false;
     int menuFrames = 0;
@@ -92,6 +108,7 @@ int main(int argc, char** argv) {
       if (!loaded && menuFrames == 10) {
         loaded = true;
         liveAfterLoad = engine::Object::LiveCount();
+        pathsAfterLoad = Paths(world);
         residentAfterLoad = ResidentKiB();
       }
       if (Modules::statusGame != StatusGame::play || !Modules::mainCharacter) continue;
@@ -139,6 +156,15 @@ int main(int argc, char** argv) {
         pickups, kPickupEverySeconds, boards, bonusRoads);
     std::printf("live objects: %zu after loading, %zu at the end (%+ld)\n", liveAfterLoad, liveEnd,
                 static_cast<long>(liveEnd) - static_cast<long>(liveAfterLoad));
+    if (liveEnd != liveAfterLoad) {
+      const std::map<std::string, int> pathsEnd = Paths(world);
+      int shown = 0;
+      for (const auto& [path, n] : pathsEnd) {
+        const auto before = pathsAfterLoad.find(path);
+        const int was = before == pathsAfterLoad.end() ? 0 : before->second;
+        if (n != was && shown++ < 20) std::printf("  %+d %s\n", n - was, path.c_str());
+      }
+    }
     std::printf("resident memory: %ld KiB after loading, %ld KiB at the end (%+ld KiB)\n",
                 residentAfterLoad, residentEnd, residentEnd - residentAfterLoad);
     std::printf("log lines: %d errors, %d warnings\n", errors, warnings);
