@@ -64,6 +64,27 @@ engine::ui::Button* TextButton(GameObject* parent, const std::string& name, cons
   return button;
 }
 
+engine::ui::Button* IconButton(GameObject* parent, const std::string& name, const Place& place,
+                               engine::Color color, const engine::Sprite& icon, float iconSize,
+                               const std::string& text, int fontSize, engine::Component* target,
+                               const std::string& method) {
+  engine::ui::Button* button =
+      TextButton(parent, name, place, color, text, fontSize, target, method);
+  const float margin = 0.5f * (place.size.y - iconSize);
+  const Place spot = text.empty() ? Place::At({0.5f, 0.5f}, {iconSize, iconSize})
+                                  : Place::Corner({0, 0.5f}, {iconSize, iconSize}, {margin, 0});
+  engine::ui::Image* image = Image(&button->gameObject(), "Icon", spot, engine::Color::White());
+  image->SetSprite(icon);
+  image->SetRaycastTarget(false);
+  if (!text.empty()) {
+    // The label takes the room right of the icon.
+    engine::ui::RectTransform& r = ButtonLabel(button)->rectTransform();
+    r.SetSizeDelta({-(iconSize + margin), 0});
+    r.SetAnchoredPosition({0.5f * (iconSize + margin), 0});
+  }
+  return button;
+}
+
 engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
   return button->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
 }

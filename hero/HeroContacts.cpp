@@ -270,6 +270,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
       break;
   }
   PlayAniDie(typeDie);
+  if (CameraController* cam = Camera()) cam->Impact();
   if (typeDie == TypeFalling::backScene) {
     // Thrown back at the screen: the camera holds almost still.
     if (CameraController* cam = Camera()) cam->timeFollow = 0.01f;

@@ -80,7 +80,11 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const engine::S
 void PageMainGame::ReCreateButtonItemBuys() {
   if (GameObject* container = Modules::containButtonBuy.get())
     for (size_t i = 0; i < container->childCount(); ++i) world().Destroy(container->GetChild(i));
-  CreateButtonItemBuys();
+  // The buttons belong to a run under way: a reward outside one (in the menu, after a crash)
+  // leaves them to the next run's intro, which makes them; made now they would outlive the run.
+  const StatusGame s = Modules::statusGame;
+  if (s == StatusGame::play || s == StatusGame::flyScene || s == StatusGame::bonusEffect)
+    CreateButtonItemBuys();
 }
 
 // ---- target-score panel ----

@@ -385,6 +385,30 @@ TEST_F(MainPageScene, PassingTheTargetScoreFlashesTheAvatarEffectForASecond) {
   EXPECT_EQ(effects->childCount(), 0u);
 }
 
+TEST_F(MainPageScene, HeadStartsAndBoostersRewardedOutsideARunMakeNoRunButtons) {
+  LoadGame();
+  GameObject* container = Modules::containButtonBuy.get();
+  struct Case {
+    const char* when;
+    StatusGame status;
+    size_t buttons;
+  } cases[] = {{"in the menu", StatusGame::menu, 0},
+               {"after a crash", StatusGame::over, 0},
+               {"in a run", StatusGame::play, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Modules::statusGame = c.status;
+    const size_t live = engine::Object::LiveCount();
+    Modules::BonusMissionsChallenge(3, "", 1, {});  // a head start
+    Modules::BonusMissionsChallenge(4, "", 1, {});  // a score booster
+    StepFrames(1);
+    EXPECT_EQ(container->childCount(), c.buttons);
+    if (c.buttons == 0) {
+      EXPECT_EQ(engine::Object::LiveCount(), live);
+    }
+  }
+}
+
 TEST_F(MainPageScene, KeysAndHoverboardsGainedInTheMenuPopUpAsPlusN) {
   LoadGame();
   StepSeconds(2.1);  // the first pass shows what the menu opened with
