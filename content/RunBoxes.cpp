@@ -42,8 +42,12 @@ GameObject* BuildSaveMe(GameObject& canvas) {
       ->SetSprite(icons::Get(icons::Icon::key));
   saveMe->textKey = ui::ButtonLabel(revive);
   saveMe->textKey->rectTransform().SetAnchoredPosition({26, 0});
-  saveMe->totalTextKey = ui::Label(panel, "TotalTextKey", Place::At({0.5f, 0}, {300, 36}, {0, 95}),
-                                   "", 22, palette::kText);
+  // The keys the player holds, behind the key symbol.
+  ui::Image(panel, "IconTotalKey", Place::At({0.5f, 0}, {30, 30}, {-20, 95}),
+            engine::Color::White())
+      ->SetSprite(icons::Get(icons::Icon::key));
+  saveMe->totalTextKey = ui::Label(panel, "TotalTextKey", Place::At({0.5f, 0}, {60, 36}, {22, 95}),
+                                   "", 22, palette::kText, engine::ui::TextAnchor::MiddleLeft);
   engine::ui::Button* share =
       ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {240, 56}, {0, 40}),
                      palette::kRed, ui::Tr(AllLanguages::menuUpVideo), 22, nullptr, "");

@@ -124,6 +124,8 @@ void CameraController::LateUpdate() {
 
 void CameraController::Impact() {
   if (engine::GameObject* burst = crashBurst.get()) {
+    if (engine::GameObject* followed = objectFollow.get())
+      burst->transform().SetPosition(followed->transform().position() + crashBurstOffset);
     burst->SetActive(false);
     burst->SetActive(true);
   }

@@ -29,6 +29,9 @@ class CameraController : public engine::Script<CameraController> {
   bool allowFollow = true;
   // The crash's impact: a burst before the camera and a short shake of it, stronger at first.
   engine::Ref<engine::GameObject> crashBurst;  // a particle effect, played by switching it on
+  // Where the burst goes from the followed hero: before him, on the camera's side, so that
+  // neither he nor the barrier hides it.
+  engine::Vector3 crashBurstOffset{0, 1.4f, -0.9f};
   float shakeSeconds = 0.35f;
   float shakeAmplitude = 0.3f;  // units at the start of the shake
   float shakeTime = 0;          // seconds of shake left

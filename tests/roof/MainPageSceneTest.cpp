@@ -11,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
+#include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
+#include "hero/ParticleEffect.h"
 #include "pages/ButtonStatus.h"
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
@@ -407,6 +409,28 @@ TEST_F(MainPageScene, HeadStartsAndBoostersRewardedOutsideARunMakeNoRunButtons) 
       EXPECT_EQ(engine::Object::LiveCount(), live);
     }
   }
+}
+
+TEST_F(MainPageScene, ACrashInTheGamePlaysTheImpactBurstBeforeTheHeroAndShakesTheCamera) {
+  LoadGame();
+  PlayRun();
+  auto* cam = page->GetComponent<CameraController>();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(cam->crashBurst);
+  Modules::distanceEnemy = 2;
+  HeroController::Main()->ColliderWithBarrier(TypeFalling::front);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_TRUE(cam->crashBurst->activeInHierarchy());
+  EXPECT_GT(cam->shakeTime, 0.0f);
+  StepFrames(3);
+  auto* burst = cam->crashBurst->GetComponentInChildren<ParticleEffect>();
+  ASSERT_NE(burst, nullptr);
+  EXPECT_TRUE(burst->isPlaying());
+  // Between the camera and the hero, above the ground.
+  const engine::Vector3 at = cam->crashBurst->transform().position();
+  EXPECT_LT(at.z, Modules::mainCharacter->transform().position().z);
+  EXPECT_GT(at.z, cam->transform().position().z);
+  EXPECT_GT(at.y, 0.5f);
 }
 
 TEST_F(MainPageScene, KeysAndHoverboardsGainedInTheMenuPopUpAsPlusN) {
