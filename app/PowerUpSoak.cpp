@@ -30,11 +30,12 @@ bool InMenu() {
   return Modules::statusGame == StatusGame::menu;
 }
 
+// By name and the name of its parent: pooled objects move between blocks and pools, which a
+// full path would count as changes.
 void CountPaths(const engine::GameObject& o, const std::string& parent,
                 std::map<std::string, int>& counts) {
-  const std::string path = parent.empty() ? o.name() : parent + "/" + o.name();
-  counts[path] += 1;
-  for (size_t i = 0; i < o.childCount(); ++i) CountPaths(*o.GetChild(i), path, counts);
+  counts[parent + "/" + o.name()] += 1;
+  for (size_t i = 0; i < o.childCount(); ++i) CountPaths(*o.GetChild(i), o.name(), counts);
 }
 
 std::map<std::string, int> Paths(const engine::World& world) {

@@ -23,7 +23,7 @@ struct SoakFigures {
   int pickups = 0, boards = 0, bonusRoads = 0, rewards = 0;
   size_t liveAfterLoad = 0, liveEnd = 0;        // live engine objects in the menu
   long residentAfterLoad = 0, residentEnd = 0;  // KiB of resident memory, likewise
-  // Objects by path of names whose count differs between the two menus.
+  // Objects by "parent name/name" whose count differs between the two menus.
   std::map<std::string, int> changedPaths;
   std::vector<RunRecord> runs;
 };

@@ -26,6 +26,8 @@ TEST(PowerUpSoak, AfterRunsWithEveryPowerUpTheMenuHasTheObjectsItHadAfterLoading
   for (const auto& [path, n] : s.changedPaths)
     if (n > 0 && path.find("ContainButtonBuy/") != std::string::npos)
       ADD_FAILURE() << n << " more " << path;
+  if (s.liveEnd != s.liveAfterLoad)
+    for (const auto& [path, n] : s.changedPaths) ADD_FAILURE() << n << " " << path;
 }
 
 }  // namespace
