@@ -11,6 +11,7 @@
 #include "AutoPlayer.h"
 #include "GameSetup.h"
 #include "SaveLoop.h"
+#include "TestScene.h"
 #include "engine/Engine.h"
 
 namespace app {
@@ -33,27 +34,46 @@ Figures Summarize(const std::vector<double>& costs) {
   return f;
 }
 
-// A fresh folder for the bot's profile, so that its runs start the same way every time and the
-// player's own profile is left alone.
-std::filesystem::path FreshDataFolder(uint64_t seed) {
-  std::error_code ec;
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path(ec) /
-      ("lanerush-autoplay-" + std::to_string(seed) + "-" +
-       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::filesystem::remove_all(dir, ec);
-  return dir;
-}
+// A fresh profile folder for a headless run given no --data-dir, so that its runs start the
+// same way every time and the player's own profile is left alone; removed when the run ends.
+class FreshProfile {
+ public:
+  explicit FreshProfile(const Options& options) : fresh_(options.dataDir.empty()) {
+    if (!fresh_) {
+      folder_ = options.dataDir;
+      return;
+    }
+    std::error_code ec;
+    folder_ = std::filesystem::temp_directory_path(ec) /
+              ("lanerush-headless-" + std::to_string(options.seed) + "-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::remove_all(folder_, ec);
+    std::printf("profile: a fresh temporary one in %s, removed at exit (--data-dir keeps one)\n",
+                folder_.string().c_str());
+  }
+  ~FreshProfile() {
+    if (!fresh_) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  FreshProfile(const FreshProfile&) = delete;
+  FreshProfile& operator=(const FreshProfile&) = delete;
+  bool fresh() const { return fresh_; }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  bool fresh_;
+  std::filesystem::path folder_;
+};
 
 int RunAutoplay(const Options& options) {
-  const bool fresh = options.dataDir.empty();
-  const std::filesystem::path folder =
-      fresh ? FreshDataFolder(options.seed) : std::filesystem::path(options.dataDir);
+  const FreshProfile profile(options);
+  const bool fresh = profile.fresh();
   int result = 0;
   {
     engine::WorldOptions wo;
     wo.seed = options.seed;
-    wo.dataFolder = folder;
+    wo.dataFolder = profile.folder();
     engine::World world(wo);
     RegisterGameScenes(world);
     world.LoadScene(kFirstScene);
@@ -124,10 +144,6 @@ int RunAutoplay(const Options& options) {
                 static_cast<unsigned long long>(steadyAllocations), costs.size(),
                 steadyWithAllocations);
   }
-  if (fresh) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
   return result;
 }
 
@@ -136,12 +152,14 @@ int RunAutoplay(const Options& options) {
 int RunHeadless(const Options& options) {
   if (options.autoplay) return RunAutoplay(options);
   if (options.saveLoop >= 0) return RunSaveLoop(options);
+  const FreshProfile profile(options);
   engine::WorldOptions wo;
   wo.seed = options.seed;
-  wo.dataFolder = options.dataDir;
+  wo.dataFolder = profile.folder();
   engine::World world(wo);
   RegisterGameScenes(world);
-  world.LoadScene(kFirstScene);
+  test_scene::Register(world);
+  world.LoadScene(options.scene.empty() ? std::string(kFirstScene) : options.scene);
   const size_t objectsAfterLoad = engine::Object::LiveCount();
 
   std::vector<double> costs;

@@ -1,6 +1,9 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "GameSetup.h"
 
 namespace app {
 
@@ -17,8 +20,8 @@ std::string HelpText() {
   return "Usage: lanerush [options]\n"
          "\n"
          "  --headless          run without a window, sound or network\n"
-         "  --frames N          frames to step headless (default 600); in the window, stop after "
-         "N\n"
+         "  --frames N          frames to step headless (default 600); the window stops after N\n"
+         "                      (default: when it is closed)\n"
          "  --scene NAME        start with this scene ('test': lit boxes and text in two scripts)\n"
          "  --screenshot FILE   render --frames frames (default 60) and save the last one as PNG\n"
          "  --fullscreen        open the window full screen\n"
@@ -146,6 +149,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--screenshot needs the window; leave out --headless";
     return std::nullopt;
   }
+  if (!o.scene.empty()) {
+    const std::vector<std::string> names = SceneNames();
+    if (std::find(names.begin(), names.end(), o.scene) == names.end()) {
+      error = "there is no scene '" + o.scene + "'; the scenes are:";
+      for (const std::string& n : names) error += " " + n;
+      return std::nullopt;
+    }
+    if (o.autoplay) {
+      error = "--autoplay plays the game from its start; leave out --scene";
+      return std::nullopt;
+    }
+  }
   if (o.autoplay && !o.headless) {
     error = "--autoplay runs without a window; add --headless";
     return std::nullopt;
@@ -158,7 +173,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--save-loop runs headless, without --autoplay, on a --data-dir";
     return std::nullopt;
   }
-  if (!o.screenshot.empty() && !o.framesGiven) o.frames = 60;
+  if (!o.framesGiven) o.frames = !o.screenshot.empty() ? 60 : o.headless ? 600 : 0;
   return o;
 }
 

@@ -11,8 +11,9 @@ namespace app {
 struct Options {
   bool headless = false;
   bool help = false;
-  // Headless: frames to step. In the window: 0 runs until the window closes, N stops after N.
-  int frames = 600;
+  // Frames to step: headless 600 unless given; the window runs until it is closed (0) unless
+  // given; a screenshot is taken after 60 unless given.
+  int frames = 0;
   bool framesGiven = false;
   uint64_t seed = 1;
   double frameSeconds = 1.0 / 60.0;

@@ -1,5 +1,6 @@
 #include "HeroDemo.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,10 +11,25 @@
 
 namespace content {
 
-bool HeroDemo::Configure(const std::string& value) {
+namespace {
+
+bool KnownMove(const std::string& move) {
+  for (const char* m : {"left", "right", "up", "down", "skis"})
+    if (move == m) return true;
+  // "item:coin" is the coin; any other name has to be a pickup's.
+  return move.rfind("item:", 0) == 0 &&
+         (move == "item:coin" || PickupKind(move.substr(5)) != TypeItems::coin);
+}
+
+}  // namespace
+
+bool HeroDemo::Configure(const std::string& value, std::string& error) {
   script.clear();
   loopSeconds = 0;
-  if (value.empty()) return false;
+  if (value.empty()) {
+    error = "no moves in it";
+    return false;
+  }
   if (value == "1") {
     script = {{1.0f, "right"}, {2.0f, "up"}, {3.2f, "left"}, {4.0f, "left"},
               {5.0f, "down"},  {6.0f, "up"}, {6.3f, "right"}};
@@ -24,10 +40,24 @@ bool HeroDemo::Configure(const std::string& value) {
   std::string item;
   while (std::getline(in, item, ',')) {
     const size_t colon = item.find(':');
-    if (colon == std::string::npos) continue;
-    script.emplace_back(std::stof(item.substr(0, colon)), item.substr(colon + 1));
+    float seconds = 0;
+    const char* end = item.data() + (colon == std::string::npos ? item.size() : colon);
+    auto [stop, ec] = std::from_chars(item.data(), end, seconds);
+    const std::string move = colon == std::string::npos ? "" : item.substr(colon + 1);
+    if (colon == std::string::npos || ec != std::errc() || stop != end || !(seconds >= 0) ||
+        !KnownMove(move)) {
+      error = "'" + item +
+              "' is not seconds:move (seconds from 0; moves: left right up down skis item:KIND)";
+      script.clear();
+      return false;
+    }
+    script.emplace_back(seconds, move);
   }
-  return !script.empty();
+  if (script.empty()) {
+    error = "no moves in it";
+    return false;
+  }
+  return true;
 }
 
 void HeroDemo::Update() {
@@ -62,8 +92,15 @@ void HeroDemo::Update() {
 void AddHeroDemoIfAsked(engine::GameObject& host) {
   const char* value = std::getenv("LANERUSH_HERO_DEMO");
   if (!value || !*value) return;
+  HeroDemo parsed;
+  std::string error;
+  if (!parsed.Configure(value, error)) {
+    engine::Log::Error("LANERUSH_HERO_DEMO: " + error + "; the game goes on without the demo");
+    return;
+  }
   auto* demo = host.AddComponent<HeroDemo>();
-  if (!demo->Configure(value)) engine::Log::Warning("LANERUSH_HERO_DEMO: no moves in it");
+  demo->script = std::move(parsed.script);
+  demo->loopSeconds = parsed.loopSeconds;
 }
 
 }  // namespace content

@@ -26,12 +26,14 @@ class HeroDemo : public engine::Script<HeroDemo> {
   size_t next = 0;
   bool prepared = false;
 
-  // Parses the variable's value; false when it is empty.
-  bool Configure(const std::string& value);
+  // Parses the variable's value into `script` and `loopSeconds`; false when it is empty or not
+  // a list of "seconds:move" pairs, with `error` saying what is wrong.
+  bool Configure(const std::string& value, std::string& error);
   void Update() override;
 };
 
-// Adds the demo to `host` when LANERUSH_HERO_DEMO is set.
+// Adds the demo to `host` when LANERUSH_HERO_DEMO is set to a valid script; a bad value is
+// logged as an error and the game goes on without the demo.
 void AddHeroDemoIfAsked(engine::GameObject& host);
 
 }  // namespace content

@@ -15,6 +15,7 @@
 #include "floor/ListResourcesGame.h"
 #include "floor/Modules.h"
 #include "floor/SkisController.h"
+#include "hero/CameraController.h"
 #include "hero/CheckUseSkis.h"
 #include "hero/DestroyParticle.h"
 #include "hero/HeroController.h"
@@ -456,6 +457,8 @@ void ConfigureItemScene(engine::World& w, PageMainGame& page, ListResourcesGame&
   Modules::parSpeedFly = ScreenEffect(w, camera, "parSpeedFly");
   Modules::parReborn = ScreenEffect(w, camera, "parReborn");
   Modules::parSkisCollider = ScreenEffect(w, camera, "parSkisCollider");
+  if (auto* follow = camera.GetComponent<CameraController>())
+    follow->crashBurst = ScreenEffect(w, camera, "parCrash");
 
   Modules::panelShowEatItemsLeft = PanelTemplate(w, "PanelShowEatItemsLeft");
   Modules::panelShowEatItemsRight = PanelTemplate(w, "PanelShowEatItemsRight");

@@ -2,6 +2,8 @@
 #include "BoxBuild.h"
 
 #include "Controllers.h"
+#include "Icons.h"
+#include "MenuScreen.h"
 #include "Palette.h"
 #include "PauseBoxes.h"
 #include "RunBoxes.h"
@@ -14,6 +16,7 @@
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
 #include "track/Gradient.h"
+#include "track/TerrainController.h"
 
 namespace content {
 
@@ -25,17 +28,13 @@ using ui::Place;
 
 namespace {
 
-constexpr Color kClear = Color(0, 0, 0, 0);
-constexpr Color kButton = Color::Bytes(40, 110, 200);
-constexpr Color kButtonDark = Color::Bytes(24, 40, 80, 220);
-constexpr Color kKey = Color::Bytes(120, 210, 255);
+using palette::kButton;
+using palette::kButtonDark;
+using palette::kClear;
 
 using ui::ButtonLabel;
 
-// Place of a widget by its anchor corner: `anchor` is both the anchor and the pivot.
-Place Corner(Vector2 anchor, Vector2 size, Vector2 position) {
-  return {anchor, anchor, size, position, anchor};
-}
+const auto Corner = Place::Corner;
 
 // A box of a later screen: it opens and closes as every box does and can be closed by hand.
 GameObject* SimpleBox(GameObject& canvas, const std::string& name, const std::string& title) {
@@ -63,9 +62,35 @@ GameObject* ItemButtonTemplate(engine::World& w) {
   AddAnimator(*t, "ItemButton");
   ui::Image(t, "Icon", Place::At({0.5f, 0.58f}, {64, 64}), Color::White())->SetRaycastTarget(false);
   ui::Label(t, "Number", Corner({1, 0}, {60, 30}, {-6, 4}), "0", 24, palette::kGold,
-            TextAnchor::LowerRight)
-      ->SetRaycastTarget(false);
+            TextAnchor::LowerRight);
+  // Over the head start's icon while the hoverbike is forbidden (a roof or tunnel above); the
+  // roof switches its image and children.
+  engine::ui::Image* lock =
+      ui::Image(t, "IconLock", Corner({0, 1}, {40, 40}, {2, -2}), Color::White());
+  lock->SetSprite(icons::Get(icons::Icon::lock));
+  lock->SetRaycastTarget(false);
+  lock->SetEnabled(false);
   return t;
+}
+
+// The flash of the passed rival's avatar and name under the target panel, a copy for a second.
+void BuildAvatarEffect(engine::World& w, GameObject* play, TerrainController* track) {
+  GameObject* t = w.CreateTemplate("EffectAvatar");
+  auto* rect = t->AddComponent<engine::ui::RectTransform>();
+  rect->SetSizeDelta({220, 64});
+  auto* back = t->AddComponent<engine::ui::Image>();
+  back->SetColor(Color::Bytes(255, 206, 64, 235));
+  back->SetRaycastTarget(false);
+  ui::Image(t, "Avatar", Corner({0, 0.5f}, {52, 52}, {6, 0}), Color::White())
+      ->SetRaycastTarget(false);
+  ui::Label(t, "TextHighScore", Corner({0, 0.5f}, {150, 40}, {64, 0}), "", 22, palette::kNight,
+            TextAnchor::MiddleLeft);
+  GameObject* container =
+      ui::Panel(play, "ContainEffectAvatar", Corner({0.5f, 1}, {220, 64}, {0, -152}));
+  if (track) {
+    track->effectAvatar = t;
+    track->containEffectAvatar = container;
+  }
 }
 
 GameObject* AddPointTemplate(engine::World& w) {
@@ -75,101 +100,6 @@ GameObject* AddPointTemplate(engine::World& w) {
   AddAnimator(*t, "EffectAddPoint");
   ui::Label(t, "TextXPoint", Place::Fill(), "+1", 28, palette::kGold)->SetRaycastTarget(false);
   return t;
-}
-
-// A counter of the menu (hoverboards or keys): a button that opens its free-gift box, with the
-// anchor under which its "+N" pops.
-engine::ui::Text* MenuCounter(GameObject* menu, const char* name, Vector2 position, Color color,
-                              PageMainGame* page, const char* method, GameObject*& anchor) {
-  engine::ui::Button* button = ui::TextButton(menu, name, Corner({0, 1}, {150, 52}, position),
-                                              kButtonDark, "", 26, page, method);
-  ui::Image(&button->gameObject(), "Icon", Corner({0, 0.5f}, {30, 30}, {10, 0}), color)
-      ->SetRaycastTarget(false);
-  engine::ui::Text* label = ButtonLabel(button);
-  label->SetAlignment(TextAnchor::MiddleRight);
-  label->rectTransform().SetSizeDelta({-20, 0});
-  label->rectTransform().SetAnchoredPosition({-6, 0});
-  ui::Label(&button->gameObject(), "Plus", Corner({1, 1}, {24, 24}, {8, 8}), "+", 26,
-            palette::kGreen)
-      ->SetRaycastTarget(false);
-  anchor =
-      ui::Panel(&button->gameObject(), "AnchorAddPoint", Place::At({0.5f, 0}, {10, 10}, {0, -20}));
-  return label;
-}
-
-void BuildMenu(GameObject* canvas, PageMainGame* page) {
-  GameObject* menu = ui::Panel(canvas, "ContainUIMenu", Place::Fill());
-  page->containUIMenu = menu;
-  // Behind every button of the menu: a tap anywhere else starts the run.
-  auto* tapArea = ui::Image(menu, "ButtonTapToPlay", Place::Fill(), kClear);
-  tapArea->gameObject().AddComponent<engine::ui::Button>()->onClick.Add(*page,
-                                                                        "ButtonTapToPlayClick");
-  page->textTapToPlay = ui::Label(menu, "TextTapToPlay", Place::At({0.5f, 0.27f}, {440, 60}),
-                                  ui::Tr(AllLanguages::menuTapToPlay), 40, palette::kGold);
-  page->textTapToPlay->SetRaycastTarget(false);
-
-  GameObject* anchor = nullptr;
-  page->textTotalSkis = page->textSkis = MenuCounter(
-      menu, "ButtonSkisMenu", {14, -14}, palette::kGreen, page, "ButtonSkisMenuClick", anchor);
-  page->parentSkis = anchor;
-  page->textTotalKeys = page->textKey =
-      MenuCounter(menu, "ButtonKeyMenu", {14, -76}, kKey, page, "ButtonKeyMenuClick", anchor);
-  page->parentKey = anchor;
-  page->textNoteGetFree =
-      ui::Label(menu, "TextNoteGetFree", Corner({0, 1}, {220, 26}, {14, -134}),
-                ui::Tr(AllLanguages::menuGetFree), 16, palette::kText, TextAnchor::MiddleLeft);
-
-  ui::TextButton(menu, "ButtonSetting", Corner({1, 1}, {56, 56}, {-14, -14}), kButtonDark, "=", 34,
-                 page, "ButtonSettingClick");
-  engine::ui::Button* record =
-      ui::TextButton(menu, "ButtonRecord", Corner({1, 1}, {56, 56}, {-14, -80}), kButtonDark, "",
-                     20, page, "ButtonRecord");
-  page->imgRecordIcon = ui::Image(&record->gameObject(), "IconRecord",
-                                  Place::At({0.5f, 0.5f}, {24, 24}), page->colorRecordStop);
-  page->imgRecordIcon->SetRaycastTarget(false);
-  engine::ui::Button* shareVideo =
-      ui::TextButton(menu, "ButShareVideo", Corner({1, 1}, {150, 44}, {-14, -146}), palette::kRed,
-                     ui::Tr(AllLanguages::menuUpVideo), 16, page, "ButtonUploadVideoClick");
-  shareVideo->gameObject().AddComponent<ButtonStatus>();
-  page->butShareVideo = &shareVideo->gameObject();
-  page->textButUpVideo = ButtonLabel(shareVideo);
-
-  // Side column: rate, share, invite.
-  ui::TextButton(menu, "ButtonRate", Corner({1, 1}, {110, 42}, {-14, -202}), kButtonDark,
-                 ui::Tr(AllLanguages::menuRate), 16, page, "ButtonRateClick");
-  ui::TextButton(menu, "ButtonShareFacebook", Corner({1, 1}, {110, 42}, {-14, -250}), kButtonDark,
-                 ui::Tr(AllLanguages::menuShare), 16, page, "ButtonShareFacebook");
-  ui::TextButton(menu, "ButtonInviteFacebook", Corner({1, 1}, {110, 42}, {-14, -298}), kButtonDark,
-                 ui::Tr(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
-
-  // Missions and challenge above the bottom row.
-  page->textButMission = ButtonLabel(
-      ui::TextButton(menu, "ButtonMissions", Corner({0, 0}, {220, 54}, {14, 96}), kButton,
-                     ui::Tr(AllLanguages::menuMissions), 22, page, "ButtonMissionsClick"));
-  page->textButChallenge = ButtonLabel(
-      ui::TextButton(menu, "ButtonChallenge", Corner({1, 0}, {220, 54}, {-14, 96}), kButton,
-                     ui::Tr(AllLanguages::menuChallenge), 22, page, "ButtonChallengeClick"));
-
-  struct Bottom {
-    const char* name;
-    const AllLanguages::Texts& text;
-    const char* method;
-    TextRef PageMainGame::*label;
-  };
-  const Bottom bottom[] = {
-      {"ButtonRanking", AllLanguages::menuTopRun, "ButtonRankingClick",
-       &PageMainGame::textButTopRun},
-      {"ButtonHero", AllLanguages::menuHero, "ButtonHeroClick", &PageMainGame::textButHero},
-      {"ButtonShop", AllLanguages::menuShop, "ButtonShopClick", &PageMainGame::textButShop},
-      {"ButtonOnline", AllLanguages::menuOnline, "ButtonOnlineClick", &PageMainGame::textButOnline},
-  };
-  for (size_t i = 0; i < std::size(bottom); ++i) {
-    const float x = 14 + static_cast<float>(i) * 115;
-    engine::ui::Button* b =
-        ui::TextButton(menu, bottom[i].name, Corner({0, 0}, {107, 66}, {x, 16}), kButton,
-                       ui::Tr(bottom[i].text), 20, page, bottom[i].method);
-    page->*bottom[i].label = ButtonLabel(b);
-  }
 }
 
 void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
@@ -183,13 +113,16 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   events->onUp.Add(*page, "InputButtonUp");
 
   Modules::textScorePlay = ui::Label(play, "TextScorePlay", Corner({1, 1}, {240, 46}, {-16, -14}),
-                                     "0000000", 38, palette::kText, TextAnchor::MiddleRight);
-  ui::Image(play, "IconCoin", Corner({1, 1}, {26, 26}, {-16, -68}), palette::kGold);
-  Modules::textCoinPlay = ui::Label(play, "TextCoinPlay", Corner({1, 1}, {160, 34}, {-50, -64}),
-                                    "0", 28, palette::kGold, TextAnchor::MiddleRight);
+                                  "0000000", 38, palette::kText, TextAnchor::MiddleRight);
+  engine::ui::Image* coin =
+      ui::Image(play, "IconCoin", Corner({1, 1}, {30, 30}, {-14, -66}), Color::White());
+  coin->SetSprite(icons::Get(icons::Icon::coin));
+  coin->SetRaycastTarget(false);
+  Modules::textCoinPlay = ui::Label(play, "TextCoinPlay", Corner({1, 1}, {160, 34}, {-50, -64}), "0",
+                                 28, palette::kGold, TextAnchor::MiddleRight);
   engine::ui::Button* pause =
-      ui::TextButton(play, "ButtonPause", Corner({0, 1}, {58, 58}, {14, -14}), kButtonDark, "II",
-                     26, page, "ButtonPauseGameClick");
+      ui::IconButton(play, "ButtonPause", Corner({0, 1}, {58, 58}, {14, -14}), kButtonDark,
+                     icons::Get(icons::Icon::pause), 40, "", 26, page, "ButtonPauseGameClick");
   pause->gameObject().AddComponent<ButtonStatus>();
   page->buttonPause = &pause->gameObject();
   Modules::textXPointPlay = ui::Label(play, "TextXPointPlay", Corner({0, 1}, {80, 40}, {84, -22}),
@@ -206,6 +139,7 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
                                      "", 22, palette::kGold, TextAnchor::MiddleLeft);
   Modules::panelHighScoreNow = target;
   target->SetActive(false);
+  BuildAvatarEffect(play->world(), play, page->GetComponent<TerrainController>());
   GameObject* viewEnemy =
       &ui::Image(play, "PanelViewEnemy", Corner({0.5f, 1}, {200, 120}, {0, -84}), palette::kPanel)
            ->gameObject();
@@ -291,8 +225,9 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
   Modules::bonusFirstBox = run.bonusFirst;
   if (GameObject* need = run.notEnoughKey->FindDeep("TextKeyNeed"))
     page->textNeedKeys = need->GetComponent<engine::ui::Text>();
-  engine::ui::Text* owned = ui::Label(run.notEnoughKey->Find("Panel"), "TextTotalKeySave",
-                                      Place::At({0.5f, 0.5f}, {300, 40}, {0, 10}), "", 26, kKey);
+  engine::ui::Text* owned =
+      ui::Label(run.notEnoughKey->Find("Panel"), "TextTotalKeySave",
+                Place::At({0.5f, 0.5f}, {300, 40}, {0, 10}), "", 26, palette::kKey);
   page->textTotalKeySave = owned;
 
   GameObject* bonusBox = run.bonusFirst;
@@ -350,7 +285,7 @@ void BuildMainPage(engine::World& w, GameObject& mainRoot, GameObject& camera) {
 
   GameObject* canvas = ui::Canvas(w, "CanvasMainGame", 0, &mainRoot);
   BuildRunScreen(canvas, page);
-  BuildMenu(canvas, page);
+  BuildMenu(canvas, page);  // over the run screen's touch area
   BuildBoxes(canvas, page);
 }
 

@@ -3,6 +3,7 @@
 // shared objects, the light, the fog and the frame-rate label.
 #include "HeroContent.h"
 #include "HeroDemo.h"
+#include "Icons.h"
 #include "ItemContent.h"
 #include "MainPage.h"
 #include "Palette.h"
@@ -54,6 +55,7 @@ void BuildMainScene(engine::World& w) {
                            "NotoSansCJKkr", "NotoSansCJKsc", "NotoSans"};
   assets->listFontLangB = assets->listFontLangA;
   InstallSounds(*assets, *resources);
+  assets->iconAvatarNull = icons::Get(icons::Icon::avatar);
 
   engine::RenderSettings& look = engine::RenderSettings::Of(w);
   look.fog = true;
@@ -99,7 +101,7 @@ void BuildMainScene(engine::World& w) {
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
   engine::ui::Text* fps =
-      ui::Label(debugCanvas, "TextDebug", {{0, 0}, {0, 1}, {200, 0}, {8, 0}, {0, 0.5f}}, "", 12,
+      ui::Label(debugCanvas, "TextDebug", {{0, 0}, {0, 0}, {200, 0}, {8, 0}, {0, 0}}, "", 12,
                 engine::Color(1, 1, 1, 0.6f), engine::ui::TextAnchor::LowerLeft);
   auto* debug = fps->gameObject().AddComponent<DebugController>();
   debug->textDebug = fps;

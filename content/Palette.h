@@ -17,4 +17,9 @@ inline constexpr engine::Color kShade = engine::Color(0, 0, 0, 0.55f);
 inline constexpr engine::Color kGreen = engine::Color::Bytes(70, 190, 90);  // go on, accept
 inline constexpr engine::Color kRed = engine::Color::Bytes(210, 70, 60);    // close, decline
 inline constexpr engine::Color kBlue = engine::Color::Bytes(60, 130, 220);  // other actions
+// The main page's buttons: the big ones, the small dark ones, and the keys' colour.
+inline constexpr engine::Color kClear = engine::Color(0, 0, 0, 0);
+inline constexpr engine::Color kButton = engine::Color::Bytes(40, 110, 200);
+inline constexpr engine::Color kButtonDark = engine::Color::Bytes(24, 40, 80, 220);
+inline constexpr engine::Color kKey = engine::Color::Bytes(120, 210, 255);
 }  // namespace content::palette

@@ -1,6 +1,7 @@
 #include "RunBoxes.h"
 
 #include "BoxBuild.h"
+#include "Icons.h"
 #include "Palette.h"
 #include "UiBuild.h"
 #include "floor/AllLanguages.h"
@@ -35,9 +36,18 @@ GameObject* BuildSaveMe(GameObject& canvas) {
   engine::ui::Button* revive =
       ui::TextButton(panel, "ButtonSaveMe", Place::At({0.5f, 0.5f}, {120, 120}, {0, 10}),
                      palette::kBlue, "", 40, saveMe, "ButtonSaveMeClick");
-  saveMe->textKey = revive->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
-  saveMe->totalTextKey = ui::Label(panel, "TotalTextKey", Place::At({0.5f, 0}, {300, 36}, {0, 95}),
-                                   "", 22, palette::kText);
+  // The price in keys: the key symbol and the number beside it.
+  ui::Image(&revive->gameObject(), "IconKey", Place::At({0.5f, 0.5f}, {52, 52}, {-22, 0}),
+            engine::Color::White())
+      ->SetSprite(icons::Get(icons::Icon::key));
+  saveMe->textKey = ui::ButtonLabel(revive);
+  saveMe->textKey->rectTransform().SetAnchoredPosition({26, 0});
+  // The keys the player holds, behind the key symbol.
+  ui::Image(panel, "IconTotalKey", Place::At({0.5f, 0}, {30, 30}, {-20, 95}),
+            engine::Color::White())
+      ->SetSprite(icons::Get(icons::Icon::key));
+  saveMe->totalTextKey = ui::Label(panel, "TotalTextKey", Place::At({0.5f, 0}, {60, 36}, {22, 95}),
+                                   "", 22, palette::kText, engine::ui::TextAnchor::MiddleLeft);
   engine::ui::Button* share =
       ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {240, 56}, {0, 40}),
                      palette::kRed, ui::Tr(AllLanguages::menuUpVideo), 22, nullptr, "");
@@ -54,6 +64,8 @@ GameObject* BuildBuyKeys(GameObject& canvas) {
   auto* buyKeys = box->AddComponent<MessageBuyKeys>();
   ui::Label(panel, "TextKeyNeed", Place::At({0.5f, 1}, {340, 60}, {0, -50}),
             ui::Tr(AllLanguages::playKeyNeed), 30, palette::kGold);
+  ui::Image(panel, "IconKey", Place::At({0.5f, 0.5f}, {64, 64}, {0, 10}), engine::Color::White())
+      ->SetSprite(icons::Get(icons::Icon::key));
   ui::TextButton(panel, "ButtonApply", Place::At({0.27f, 0}, {150, 60}, {0, 50}), palette::kGreen,
                  ui::Tr(AllLanguages::menuApply), 24, buyKeys, "ButtonApply");
   ui::TextButton(panel, "ButtonCancel", Place::At({0.73f, 0}, {150, 60}, {0, 50}), palette::kRed,

@@ -417,6 +417,23 @@ void Wall(BlockParts& p, const TrackObjectSpec& s) {
   data->parentBarrier = wall;
 }
 
+// A move out of an outer lane must meet a wall, so that it is a side hit and a bounce-back
+// rather than a fall off the world: every edge of the block a wall of the data does not guard
+// along its whole length gets one.
+void GuardEdges(BlockParts& p, const BlockSpec& b) {
+  for (int side : {-1, 1}) {
+    const bool guarded = std::any_of(b.objects.begin(), b.objects.end(), [&](const auto& o) {
+      return o.kind == "wall" && (o.side < 0) == (side < 0) &&
+             (o.length <= 0 || o.length >= b.length) && std::fabs(o.z) < 0.01f;
+    });
+    if (guarded) continue;
+    TrackObjectSpec wall;
+    wall.kind = "wall";
+    wall.side = side;
+    Wall(p, wall);
+  }
+}
+
 GameObject* BuildObject(BlockParts& p, const TrackObjectSpec& s, bool alternative) {
   GameObject* displays =
       alternative ? p.info->containInsteads.get() : p.info->containDisplays.get();
@@ -584,6 +601,7 @@ GameObject* MakeBlockTemplate(engine::World& w, const BlockSpec& b) {
   info->coinInsteads = w.CreateObject("CoinInsteads", t);
   BlockParts parts{w, t, info, ThemeOf(b.theme), {}};
   for (const TrackObjectSpec& o : b.objects) BuildObject(parts, o, false);
+  GuardEdges(parts, b);
   // Alternatives wait hidden until an object gives way to them.
   for (size_t i = 0; i < info->containInsteads->childCount(); ++i)
     info->containInsteads->GetChild(i)->SetActive(false);

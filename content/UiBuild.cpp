@@ -48,6 +48,9 @@ engine::ui::Text* Label(GameObject* parent, const std::string& name, const Place
   label->SetFontSize(fontSize);
   label->SetColor(color);
   label->SetAlignment(align);
+  // A label is read, not touched: taking touches it would hide the buttons and the touch area
+  // under it.
+  label->SetRaycastTarget(false);
   return label;
 }
 
@@ -57,8 +60,28 @@ engine::ui::Button* TextButton(GameObject* parent, const std::string& name, cons
   engine::ui::Image* face = Image(parent, name, place, color);
   auto* button = face->gameObject().AddComponent<engine::ui::Button>();
   if (target) button->onClick.Add(*target, method);
-  engine::ui::Text* label = Label(&face->gameObject(), "Text", Place::Fill(), text, fontSize);
-  label->SetRaycastTarget(false);
+  Label(&face->gameObject(), "Text", Place::Fill(), text, fontSize);
+  return button;
+}
+
+engine::ui::Button* IconButton(GameObject* parent, const std::string& name, const Place& place,
+                               engine::Color color, const engine::Sprite& icon, float iconSize,
+                               const std::string& text, int fontSize, engine::Component* target,
+                               const std::string& method) {
+  engine::ui::Button* button =
+      TextButton(parent, name, place, color, text, fontSize, target, method);
+  const float margin = 0.5f * (place.size.y - iconSize);
+  const Place spot = text.empty() ? Place::At({0.5f, 0.5f}, {iconSize, iconSize})
+                                  : Place::Corner({0, 0.5f}, {iconSize, iconSize}, {margin, 0});
+  engine::ui::Image* image = Image(&button->gameObject(), "Icon", spot, engine::Color::White());
+  image->SetSprite(icon);
+  image->SetRaycastTarget(false);
+  if (!text.empty()) {
+    // The label takes the room right of the icon.
+    engine::ui::RectTransform& r = ButtonLabel(button)->rectTransform();
+    r.SetSizeDelta({-(iconSize + margin), 0});
+    r.SetAnchoredPosition({0.5f * (iconSize + margin), 0});
+  }
   return button;
 }
 

@@ -25,6 +25,15 @@ struct Place {
   static Place At(engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position = {}) {
     return {anchor, anchor, size, position};
   }
+  // By its anchor corner: `anchor` is both the anchor and the pivot.
+  static Place Corner(engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
+    return {anchor, anchor, size, position, anchor};
+  }
+  // Stretched over a band of the parent's width (fractions `from` to `to`) at a height from
+  // its foot, `gap` units between neighbours.
+  static Place Band(float from, float to, float y, float height, float gap) {
+    return {{from, 0}, {to, 0}, {-gap, height}, {0, y}, {0.5f, 0}};
+  }
 };
 
 engine::GameObject* Canvas(engine::World& w, const std::string& name, int sortingOrder = 0,
@@ -33,10 +42,17 @@ engine::GameObject* Canvas(engine::World& w, const std::string& name, int sortin
 engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, const Place& place);
 engine::ui::Image* Image(engine::GameObject* parent, const std::string& name, const Place& place,
                          engine::Color color);
+// A label that is no touch target.
 engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, const Place& place,
                         const std::string& text, int fontSize,
                         engine::Color color = engine::Color::White(),
                         engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter);
+// A button showing `icon` (a child image "Icon", `iconSize` units square) and, when `text` is
+// not empty, a label beside it.
+engine::ui::Button* IconButton(engine::GameObject* parent, const std::string& name,
+                               const Place& place, engine::Color color, const engine::Sprite& icon,
+                               float iconSize, const std::string& text, int fontSize,
+                               engine::Component* target, const std::string& method);
 // The label of a button made by TextButton.
 engine::ui::Text* ButtonLabel(engine::ui::Button* button);
 // The text of `key` in the current language, for labels built before the language refresh.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Modules.h"
+#include "engine/ui/RectTransform.h"
 
 void DebugController::Awake() {
   Modules::textDebug = textDebug;
@@ -20,7 +21,7 @@ void DebugController::ShowFPS() {
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, fps);
   std::string value = ec == std::errc() ? std::string(buffer, end) : "0";
-  textDebug->SetText(textDebug->text() + "\nFPS:" + value);
+  ShowText(textDebug->text() + "\nFPS:" + value);
 }
 
 void DebugController::ClearText() {
@@ -28,5 +29,12 @@ void DebugController::ClearText() {
   std::vector<std::string> lines = Modules::SplitText(textDebug->text(), '\n');
   if (lines.size() < 31) return;
   lines.erase(lines.begin(), lines.end() - 30);
-  textDebug->SetText(Modules::JoinText(lines, '\n'));
+  ShowText(Modules::JoinText(lines, '\n'));
+}
+
+void DebugController::ShowText(std::string text) {
+  textDebug->SetText(std::move(text));
+  // The label grows with its lines instead of covering a column of the screen.
+  if (auto* rect = textDebug->gameObject().GetComponent<engine::ui::RectTransform>())
+    rect->SetSizeDelta({rect->sizeDelta().x, textDebug->preferredHeight()});
 }

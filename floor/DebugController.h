@@ -1,4 +1,5 @@
-// The frame-rate label: a line "FPS:<value>" every second, trimmed to the last 30 lines.
+// The frame-rate label: a line "FPS:<value>" every second, trimmed to the last 30 lines, its
+// rectangle as tall as its lines.
 #pragma once
 
 #include "engine/Engine.h"
@@ -18,4 +19,7 @@ class DebugController : public engine::Script<DebugController> {
   void Start() override;
   void ShowFPS();
   void ClearText();
+
+ private:
+  void ShowText(std::string text);
 };

@@ -1,6 +1,7 @@
 #include "CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "HeroController.h"
 #include "engine/anim/Animator.h"
@@ -105,9 +106,11 @@ void CameraController::LateUpdate() {
     if (at.y < ground + heightMaxAllow) offset.y = deltaPoint.y - (at.y - ground) / numConver;
   }
   const Vector3 goal = at + offset;
-  Vector3 p = transform().position();
+  // The follow works on the position without the shake, so the shake never drags it along.
+  Vector3 p = transform().position() - shakeApplied_;
   for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], goal[i], velocityPoint[i], timeFollow, dt);
-  transform().SetPosition(p);
+  shakeApplied_ = ShakeStep(dt);
+  transform().SetPosition(p + shakeApplied_);
 
   const Vector3 goalAngle = f.eulerAngles() + deltaAngle;
   Vector3 e = transform().eulerAngles();
@@ -117,4 +120,24 @@ void CameraController::LateUpdate() {
     e[i] = SmoothDamp(e[i], target, velocityRotate[i], timeFollow, dt);
   }
   transform().SetEulerAngles(e);
+}
+
+void CameraController::Impact() {
+  if (engine::GameObject* burst = crashBurst.get()) {
+    if (engine::GameObject* followed = objectFollow.get())
+      burst->transform().SetPosition(followed->transform().position() + crashBurstOffset);
+    burst->SetActive(false);
+    burst->SetActive(true);
+  }
+  shakeTime = shakeSeconds;
+}
+
+Vector3 CameraController::ShakeStep(float deltaTime) {
+  if (shakeTime <= 0 || shakeSeconds <= 0) return {};
+  shakeTime = std::max(0.0f, shakeTime - deltaTime);
+  // A fixed pattern of two unrelated frequencies (radians per second), so a replay looks the
+  // same; it fades out linearly.
+  const float t = shakeSeconds - shakeTime;
+  const float fade = shakeAmplitude * shakeTime / shakeSeconds;
+  return {fade * std::sin(t * 71.0f), 0.6f * fade * std::sin(t * 53.0f + 1.3f), 0};
 }

@@ -27,6 +27,14 @@ class CameraController : public engine::Script<CameraController> {
   float numConver = 2.5f;      // divisor of the height reduction under a roof
   float heightMaxAllow = 15.0f;
   bool allowFollow = true;
+  // The crash's impact: a burst before the camera and a short shake of it, stronger at first.
+  engine::Ref<engine::GameObject> crashBurst;  // a particle effect, played by switching it on
+  // Where the burst goes from the followed hero: before him, on the camera's side, so that
+  // neither he nor the barrier hides it.
+  engine::Vector3 crashBurstOffset{0, 1.4f, -0.9f};
+  float shakeSeconds = 0.35f;
+  float shakeAmplitude = 0.3f;  // units at the start of the shake
+  float shakeTime = 0;          // seconds of shake left
 
   void Start() override;
   void OnEnable() override;
@@ -43,9 +51,15 @@ class CameraController : public engine::Script<CameraController> {
   void ResetPointAngle();
   void StartAllowFollow() { allowFollow = true; }
   void CheckDoneAnimation();
+  // The crash: the burst and the shake.
+  void Impact();
 
   // One step of a critically damped spring towards `target` over `deltaTime` seconds, with no
   // speed limit; `velocity` carries the spring's state between steps.
   static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                           float deltaTime);
+
+ private:
+  engine::Vector3 ShakeStep(float deltaTime);
+  engine::Vector3 shakeApplied_{};  // the shake's part of the camera's position
 };

@@ -128,6 +128,11 @@ void HeroController::OnCollisionEnter(const engine::Collision& collision) {
 
 void HeroController::ReactToSideHit(bool left, const BarrierInformation* barrier) {
   if (!doneBackHero) {
+    // The wall the hero is bouncing off again, where the next block's piece of it begins: the
+    // same wall, no new blow.
+    const bool wall = barrier && (left ? barrier->isWallLeft : barrier->isWallRight);
+    const float away = oldPointBefore.x - transform().position().x;
+    if (wall && (left ? away > 0 : away < 0)) return;
     // Thrown into something while already bouncing back.
     if (Modules::useSkis)
       RebornSkis();
@@ -265,6 +270,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
       break;
   }
   PlayAniDie(typeDie);
+  if (CameraController* cam = Camera()) cam->Impact();
   if (typeDie == TypeFalling::backScene) {
     // Thrown back at the screen: the camera holds almost still.
     if (CameraController* cam = Camera()) cam->timeFollow = 0.01f;

@@ -44,6 +44,9 @@ class GameRoof final : public RoofLinks, private Modules {
   std::string CountryCode(engine::SystemLanguage language) override;
 };
 
+// The lock over a head-start button: shown while the hoverbike is forbidden.
+void ShowHoverbikeLock(engine::GameObject& button, bool locked);
+
 // Installs the roof for the floor and the subsystems (once per program; tests call it through
 // the content's InstallGameData like the game does).
 void InstallRoof();

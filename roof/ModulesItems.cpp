@@ -110,10 +110,13 @@ void GameRoof::SetAllowHoverbike(bool valueSet) {
     GameObject* button = container->GetChild(i);
     auto* item = button->GetComponent<ButtonItemBuy>();
     if (!item || item->codeItem != "headStart") continue;
-    GameObject* lock = button->Find("IconLock");
-    if (!lock) continue;
-    const bool locked = !valueSet;
-    if (auto* image = lock->GetComponent<engine::ui::Image>()) image->SetEnabled(locked);
-    for (size_t c = 0; c < lock->childCount(); ++c) lock->GetChild(c)->SetActive(locked);
+    ShowHoverbikeLock(*button, !valueSet);
   }
+}
+
+void ShowHoverbikeLock(GameObject& button, bool locked) {
+  GameObject* lock = button.Find("IconLock");
+  if (!lock) return;
+  if (auto* image = lock->GetComponent<engine::ui::Image>()) image->SetEnabled(locked);
+  for (size_t c = 0; c < lock->childCount(); ++c) lock->GetChild(c)->SetActive(locked);
 }

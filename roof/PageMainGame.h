@@ -121,9 +121,16 @@ class PageMainGame : public engine::Script<PageMainGame> {
   void HideCarPolice();
 
   // ---- touch input ----
+  // The touch area's pointer phases, at the pointer's position this frame.
   void InputButtonDown();
   void InputButtonStay();
   void InputButtonUp();
+  // One touch's press, moves and release at the positions they happened (screen pixels). The
+  // phases above hand over one position a frame; a list of the frame's pointer events in order
+  // goes through these one event at a time.
+  void TouchPressedAt(engine::Vector2 at);
+  void TouchMovedTo(engine::Vector2 at);
+  void TouchReleasedAt(engine::Vector2 at);
   void ResetDoubleTap() { oldTap = {-1000, -1000}; }
 
   // ---- run screen ----

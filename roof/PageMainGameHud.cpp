@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "ButtonItemBuy.h"
+#include "GameRoof.h"
 #include "PageMainGame.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -66,6 +67,8 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const engine::S
       world().Instantiate(*panelShowBuyItems, {pointX, pointY, 0}, engine::Quaternion::Identity());
   button->SetParent(Modules::containButtonBuy.get(), false);
   if (auto* item = button->GetComponent<ButtonItemBuy>()) item->codeItem = codeItem;
+  // A button made while the rule already holds shows it from the start.
+  if (codeItem == "headStart") ShowHoverbikeLock(*button, !Modules::allowUseHoverbike);
   if (GameObject* icon = button->Find("Icon"))
     if (auto* image = icon->GetComponent<engine::ui::Image>()) image->SetSprite(iconButton);
   if (GameObject* number = button->Find("Number"))
@@ -77,7 +80,11 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const engine::S
 void PageMainGame::ReCreateButtonItemBuys() {
   if (GameObject* container = Modules::containButtonBuy.get())
     for (size_t i = 0; i < container->childCount(); ++i) world().Destroy(container->GetChild(i));
-  CreateButtonItemBuys();
+  // The buttons belong to a run under way: a reward outside one (in the menu, after a crash)
+  // leaves them to the next run's intro, which makes them; made now they would outlive the run.
+  const StatusGame s = Modules::statusGame;
+  if (s == StatusGame::play || s == StatusGame::flyScene || s == StatusGame::bonusEffect)
+    CreateButtonItemBuys();
 }
 
 // ---- target-score panel ----
@@ -107,6 +114,8 @@ void PageMainGame::UpdateAvatarEnemy() {
   engine::ui::Image* avatar = ChildImage(Modules::panelHighScoreNow, "Avatar");
   engine::ui::Text* name = ChildText(Modules::panelHighScoreNow, "TextHighScore");
   if (!Modules::fbHighScore.empty()) {
+    // The stand-in picture until the rival's own arrives, as for every later rival.
+    if (avatar) avatar->SetSprite(Modules::iconAvatarNull);
     if (!Modules::fbAvatarEnemy.empty()) StartRoutine(LoadImage(Modules::fbAvatarEnemy.back()));
     if (name && !Modules::fbNameEnemy.empty()) name->SetText(Upper(Modules::fbNameEnemy.back()));
     Modules::totalScoreNow = Modules::fbHighScore.back();

@@ -16,8 +16,19 @@ constexpr float kDoubleTapTime = 0.25f;
 }  // namespace
 
 void PageMainGame::InputButtonDown() {
+  TouchPressedAt(world().input().pointerPosition());
+}
+
+void PageMainGame::InputButtonStay() {
+  TouchMovedTo(world().input().pointerPosition());
+}
+
+void PageMainGame::InputButtonUp() {
+  TouchReleasedAt(world().input().pointerPosition());
+}
+
+void PageMainGame::TouchPressedAt(Vector2 at) {
   const engine::Input& input = world().input();
-  const Vector2 at = input.pointerPosition();
   const float radius =
       kDoubleTapRadius * (static_cast<float>(input.screenWidth()) / Modules::KTCScenes.first);
   if (Vector2::Distance(oldTap, at) > radius) {
@@ -32,10 +43,9 @@ void PageMainGame::InputButtonDown() {
   firstSwipe = true;
 }
 
-void PageMainGame::InputButtonStay() {
+void PageMainGame::TouchMovedTo(Vector2 at) {
   if (!firstSwipe) return;  // a touch swipes at most once
   const engine::Input& input = world().input();
-  const Vector2 at = input.pointerPosition();
   const float dx = std::fabs(at.x - startPos.x);
   const float dy = std::fabs(at.y - startPos.y);
   if (dx > dy) {
@@ -48,7 +58,9 @@ void PageMainGame::InputButtonStay() {
   }
 }
 
-void PageMainGame::InputButtonUp() {
+void PageMainGame::TouchReleasedAt(Vector2 at) {
+  // A flick that moves and lifts between two frames is seen only at its release.
+  TouchMovedTo(at);
   firstSwipe = false;
   oldSwipe.clear();
 }

@@ -135,9 +135,15 @@ bool Preferences::Save() {
 
   int err = 0;
   if (!data_file::WriteAtomically(file_, data, err)) {
-    Log::Error("preferences: saving " + file_.string() + " failed: " + std::strerror(err));
+    // The game saves after every change; one line per streak of failures is enough to read.
+    if (!failing_)
+      Log::Error("preferences: saving " + file_.string() + " failed: " + std::strerror(err) +
+                 " (retried at every save; said again only once it works)");
+    failing_ = true;
     return false;
   }
+  if (failing_) Log::Info("preferences: saving " + file_.string() + " works again");
+  failing_ = false;
   dirty_ = false;
   return true;
 }

@@ -1,13 +1,17 @@
 // The hero's content: every clip a field names exists and animates parts that exist, clip lengths
 // suit their playback speeds, the templates carry what the code relies on, and the camera's menu
 // animation ends in "CameraMenuRun".
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "GameFixture.h"
 #include "content/HeroContent.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "floor/ListCharacterUse.h"
 #include "floor/Modules.h"
 #include "hero/CameraController.h"
@@ -172,6 +176,30 @@ TEST_F(HeroContent, TheChaserAndThePoliceCar) {
   ASSERT_NE(lights, nullptr);
   EXPECT_TRUE(lights->isPlaying()) << "the light bar blinks";
   EXPECT_NE(car->Find("LightRed")->activeSelf(), car->Find("LightBlue")->activeSelf());
+}
+
+TEST_F(HeroContent, TheNearChaserRunsBelowTheCamerasSightOfTheHerosFeet) {
+  GameObject* chaser = world().Instantiate(*content::ChaserTemplate(world()));
+  auto* e = chaser->GetComponent<EnemyController>();
+  GameObject* camera = world().CreateObject("MainCamera");
+  content::ConfigureMainCamera(*camera);
+  const engine::Vector3 eye = camera->GetComponent<CameraController>()->originPoint;
+  ASSERT_LT(eye.z, e->pointZNear);
+  // The top of the chaser: the highest point of his head's and hat's boxes, standing.
+  float top = 0;
+  std::vector<GameObject*> open{chaser};
+  while (!open.empty()) {
+    GameObject* o = open.back();
+    open.pop_back();
+    if (o->GetComponent<engine::MeshRenderer>())
+      top = std::max(top,
+                     o->transform().position().y + 0.5f * std::fabs(o->transform().lossyScale().y));
+    for (size_t i = 0; i < o->childCount(); ++i) open.push_back(o->GetChild(i));
+  }
+  EXPECT_GT(top, 1.5f);
+  // Where the line from the camera to the hero's feet (at the origin) passes the chaser.
+  const float sight = eye.y * e->pointZNear / eye.z;
+  EXPECT_GT(sight, top + 0.1f) << "the chaser would cover the hero";
 }
 
 TEST_F(HeroContent, TheCameraMenuAnimationEndsInCameraMenuRun) {

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "hero/ParticleEffect.h"
 
 namespace hero_test {
 namespace {
@@ -275,6 +276,33 @@ TEST_P(CameraFrameRate, TheFollowDependsOnSecondsNotFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesPerSecond, CameraFrameRate, ::testing::Values(30, 60));
+
+TEST_F(Camera, ACrashPlaysTheBurstAndShakesTheCameraBrieflyAroundItsFollow) {
+  CameraController* cam = Following();
+  GameObject* burst = world().CreateObject("Burst", &cam->gameObject());
+  for (int i = 0; i < 4; ++i)
+    world().CreateObject("P", burst)->transform().SetLocalPosition({0.5f, 0, 0});
+  auto* effect = burst->AddComponent<ParticleEffect>();
+  effect->playOnEnable = true;  // as the content makes it
+  burst->SetActive(false);
+  cam->crashBurst = burst;
+  StepSeconds(2.0);  // settled at the offset
+  const Vector3 rest = CamAt(cam);
+  Modules::distanceEnemy = 2;
+  hero_->ColliderWithBarrier(TypeFalling::front);
+  EXPECT_TRUE(burst->activeSelf());
+  float most = 0;
+  for (int i = 0; i < 12; ++i) {
+    StepFrames(1);
+    most = std::max(most, (CamAt(cam) - rest).Magnitude());
+  }
+  EXPECT_TRUE(effect->isPlaying());
+  EXPECT_GT(most, 0.05f) << "the camera shakes";
+  EXPECT_LT(most, cam->shakeAmplitude + 0.05f);
+  StepSeconds(cam->shakeSeconds);
+  EXPECT_EQ(cam->shakeTime, 0.0f);
+  EXPECT_NEAR((CamAt(cam) - rest).Magnitude(), 0, 0.02f) << "and comes back to its follow";
+}
 
 TEST_F(Camera, UnderARoofTheCameraRisesLessThanTheHero) {
   CameraController* cam = Following();

@@ -837,6 +837,32 @@ TEST_F(Contacts, TheSideWallThrowsTheHeroBackIntoTheOuterLaneAndTheTrackWaitsFor
   EXPECT_EQ(Modules::distanceEnemy, 2);  // the chaser dropped back
 }
 
+TEST_F(Contacts, TheSideWallsOfTwoBlocksMetAtTheirSeamAreOneWallToBounceOff) {
+  for (float side : {-1.0f, 1.0f}) {
+    SCOPED_TRACE(side);
+    Fresh();
+    HeroController* hero = Start({5 * side, 0, 0});
+    hero->numberLaneOld = hero->numberLaneNew = static_cast<int>(side);
+    hero->oldPointBefore = {5 * side, 0, 0};
+    // Two blocks' walls butting at the hero's z.
+    for (float z : {-15.0f, 15.0f}) {
+      BarrierInformation* wall = Barrier({8.6f * side, 0, z}, {1, 4.4f, 30});
+      (side < 0 ? wall->isWallLeft : wall->isWallRight) = true;
+      wall->supportSkis = wall->neverDestroy = true;
+    }
+    Modules::distanceEnemy = 2;
+    if (side < 0)
+      hero->MoveLeft(false);
+    else
+      hero->MoveRight(false);
+    ASSERT_GT(StepUntil([&] { return !hero->doneBackHero; }, 60), 0);
+    ASSERT_GT(StepUntil([&] { return hero->doneBackHero; }, 120), 0);
+    EXPECT_EQ(Modules::statusGame, StatusGame::play);
+    EXPECT_NEAR(HeroAt().x, 5 * side, 1e-4);
+    EXPECT_EQ(Modules::distanceEnemy, 1) << "one stumble";
+  }
+}
+
 TEST_F(Contacts, RunningOffTheEndOfARoofTheHeroDropsOrFallsToTheTrack) {
   struct Case {
     float height;

@@ -1,5 +1,7 @@
 // Touches on the run screen's touch area as the hero's swipes and double taps, and the arrow
 // keys as the same swipes.
+#include <vector>
+
 #include "../hero/HeroWorld.h"
 #include "content/UiBuild.h"
 #include "engine/ui/Widgets.h"
@@ -126,6 +128,38 @@ TEST_F(MainPageInput, ATouchSwipesOnceAndTheNextTouchSwipesAgain) {
   Release();
   Drag({240, 400}, {180, 400});
   EXPECT_EQ(hero->numberLaneNew, 0);
+}
+
+TEST_F(MainPageInput, AFlickThatMovesAndLiftsBetweenTwoFramesIsStillASwipe) {
+  struct Case {
+    const char* what;
+    std::vector<Vector2> held;  // positions of the frames the touch is held after the press
+    Vector2 release;            // moved to and lifted before the same frame
+    int lane;
+  } cases[] = {
+      {"pressed, then moved 80 px right and lifted", {}, {320, 400}, 1},
+      {"pressed, then moved 80 px left and lifted", {}, {160, 400}, -1},
+      {"held 10 px right, then moved on and lifted", {{250, 400}}, {330, 400}, 1},
+      {"moved 30 px and lifted: too short", {}, {270, 400}, 0},
+      {"swiped right while held, then lifted far left: one swipe", {{320, 400}}, {100, 400}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    SetUpPage();
+    PointerDown({240, 400});
+    StepFrames(1);
+    for (Vector2 at : c.held) {
+      PointerMove(at);
+      StepFrames(1);
+    }
+    PointerMove(c.release);
+    PointerUp();
+    StepFrames(1);
+    EXPECT_EQ(hero->numberLaneNew, c.lane);
+    EXPECT_FALSE(page->firstSwipe);
+    EXPECT_EQ(page->oldSwipe, "");
+  }
 }
 
 TEST_F(MainPageInput, TwoPressesCloseInTimeAndPlaceRideTheHoverboard) {

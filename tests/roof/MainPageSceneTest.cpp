@@ -11,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
+#include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
+#include "hero/ParticleEffect.h"
 #include "pages/ButtonStatus.h"
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
@@ -190,6 +192,27 @@ TEST_F(MainPageScene, ATapOnTheMenuPlaysTheMenuAnimationThenTheIntroThenTheRun) 
   EXPECT_FALSE(page->carPolice->activeSelf());
 }
 
+TEST_F(MainPageScene, ATapOrASwipeOnTheLeftSideOfTheScreenIsHeardLikeAnywhereElse) {
+  // The frame-rate label sits at the bottom left; the touches around it reach the touch area.
+  const engine::Vector2 spots[] = {{20, 400}, {100, 300}, {180, 500}, {60, 450}};
+  for (const engine::Vector2& at : spots) {
+    SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+    RelaunchGame();
+    LoadGame();
+    if (HasFatalFailure()) return;
+    Modules::gameGuide = "NO";
+    Tap(at);
+    auto* camera = page->gameObject().GetComponent<engine::Animator>();
+    EXPECT_EQ(camera->currentStateName(), "CameraMenuMove") << "the tap starts a run";
+    for (int i = 0; i < 600 && Modules::statusGame != StatusGame::play; ++i) StepFrames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    StepSeconds(0.5);
+    const int lane = HeroController::Main()->numberLaneNew;
+    Swipe(at, at + engine::Vector2{80, 0});
+    EXPECT_EQ(HeroController::Main()->numberLaneNew, lane + 1) << "the swipe changes lane";
+  }
+}
+
 TEST_F(MainPageScene, TheTutorialRunShowsTheGuideAndSendsTheChaserFar) {
   LoadGame();
   ASSERT_EQ(Modules::gameGuide, "YES");  // a first launch
@@ -313,6 +336,101 @@ TEST_F(MainPageScene, InTheTutorialOnlyTheHeadStartCountsAndOnlyWhenTheGuideAsks
   Modules::statusGame = StatusGame::over;
   ItemButton("headStart")->ClickButton();
   EXPECT_EQ(Modules::totalHeadStart, 2);
+}
+
+TEST_F(MainPageScene, TheHeadStartButtonsLockShowsWhileTheHoverbikeIsForbidden) {
+  LoadGame();
+  Modules::totalHeadStart = 2;
+  PlayRun();
+  ButtonItemBuy* button = ItemButton("headStart");
+  ASSERT_NE(button, nullptr);
+  GameObject* lock = button->gameObject().Find("IconLock");
+  ASSERT_NE(lock, nullptr);
+  auto* image = lock->GetComponent<engine::ui::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->sprite().valid()) << "a drawn lock";
+  EXPECT_TRUE(image->enabled()) << "forbidden when the buttons are made";
+  StepSeconds(1.0);  // the ceiling probe finds open sky
+  EXPECT_TRUE(Modules::allowUseHoverbike);
+  EXPECT_FALSE(image->enabled());
+  Modules::SetAllowHoverbike(false);  // a tunnel's entry
+  EXPECT_TRUE(image->enabled());
+  // A button made again while forbidden shows the lock at once.
+  page->ReCreateButtonItemBuys();
+  StepFrames(1);
+  ButtonItemBuy* again = ItemButton("headStart");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->gameObject().Find("IconLock")->GetComponent<engine::ui::Image>()->enabled());
+}
+
+TEST_F(MainPageScene, PassingTheTargetScoreFlashesTheAvatarEffectForASecond) {
+  LoadGame();
+  PlayRun();
+  // No rivals: the target is the player's best score, shown with his (stand-in) picture.
+  Modules::fbHighScore.clear();
+  Modules::totalScore = 5000;
+  page->UpdateAvatarEnemy();
+  ASSERT_TRUE(Modules::panelHighScoreNow->activeInHierarchy());
+  Modules::totalScoreNow = Modules::scorePlayer + 3;
+  GameObject* effects =
+      world().Find("ContainMainGame/CanvasMainGame/ContainUIPlay/ContainEffectAvatar");
+  ASSERT_NE(effects, nullptr);
+  int frames = 0;
+  while (effects->childCount() == 0 && frames++ < 300) StepFrames(1);
+  ASSERT_EQ(effects->childCount(), 1u);
+  GameObject* effect = effects->GetChild(0);
+  EXPECT_TRUE(effect->activeInHierarchy());
+  EXPECT_EQ(TextOf(effect->Find("TextHighScore")), AllLanguages::Text(AllLanguages::playHighScore));
+  EXPECT_TRUE(effect->Find("Avatar")->GetComponent<engine::ui::Image>()->sprite().valid());
+  EXPECT_FALSE(Modules::panelHighScoreNow->activeSelf());
+  StepSeconds(1.1);
+  EXPECT_EQ(effects->childCount(), 0u);
+}
+
+TEST_F(MainPageScene, HeadStartsAndBoostersRewardedOutsideARunMakeNoRunButtons) {
+  LoadGame();
+  GameObject* container = Modules::containButtonBuy.get();
+  struct Case {
+    const char* when;
+    StatusGame status;
+    size_t buttons;
+  } cases[] = {{"in the menu", StatusGame::menu, 0},
+               {"after a crash", StatusGame::over, 0},
+               {"in a run", StatusGame::play, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Modules::statusGame = c.status;
+    const size_t live = engine::Object::LiveCount();
+    Modules::BonusMissionsChallenge(3, "", 1, {});  // a head start
+    Modules::BonusMissionsChallenge(4, "", 1, {});  // a score booster
+    StepFrames(1);
+    EXPECT_EQ(container->childCount(), c.buttons);
+    if (c.buttons == 0) {
+      EXPECT_EQ(engine::Object::LiveCount(), live);
+    }
+  }
+}
+
+TEST_F(MainPageScene, ACrashInTheGamePlaysTheImpactBurstBeforeTheHeroAndShakesTheCamera) {
+  LoadGame();
+  PlayRun();
+  auto* cam = page->GetComponent<CameraController>();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(cam->crashBurst);
+  Modules::distanceEnemy = 2;
+  HeroController::Main()->ColliderWithBarrier(TypeFalling::front);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over);
+  EXPECT_TRUE(cam->crashBurst->activeInHierarchy());
+  EXPECT_GT(cam->shakeTime, 0.0f);
+  StepFrames(3);
+  auto* burst = cam->crashBurst->GetComponentInChildren<ParticleEffect>();
+  ASSERT_NE(burst, nullptr);
+  EXPECT_TRUE(burst->isPlaying());
+  // Between the camera and the hero, above the ground.
+  const engine::Vector3 at = cam->crashBurst->transform().position();
+  EXPECT_LT(at.z, Modules::mainCharacter->transform().position().z);
+  EXPECT_GT(at.z, cam->transform().position().z);
+  EXPECT_GT(at.y, 0.5f);
 }
 
 TEST_F(MainPageScene, KeysAndHoverboardsGainedInTheMenuPopUpAsPlusN) {

@@ -281,6 +281,30 @@ TEST_F(TrackContent, EveryBlockOfEverySceneLeavesALaneAtTheTopSpeed) {
   EXPECT_GT(checked, 150);
 }
 
+TEST_F(TrackContent, EveryBlockHasASideWallAlongBothEdges) {
+  for (const BlockSpec& b : spec.blocks) {
+    SCOPED_TRACE(b.code);
+    GameObject* t = content::MakeBlockTemplate(world(), b);
+    bool left = false, right = false;
+    for (size_t i = 0; i < t->childCount(); ++i) {
+      GameObject* o = t->GetChild(i);
+      auto* wall = o->GetComponent<BarrierInformation>();
+      auto* box = o->GetComponent<engine::BoxCollider>();
+      if (!wall || !box || !(wall->isWallLeft || wall->isWallRight)) continue;
+      // Beyond the outer lane, reaching from one end of the block to the other, taller than
+      // the hero.
+      const float x = o->transform().localPosition().x;
+      const float z = o->transform().localPosition().z;
+      if (box->size().z < b.length - 0.01f || std::fabs(z) > 0.01f || box->size().y < 3) continue;
+      if (wall->isWallLeft && x < -5.5f && x > -10) left = true;
+      if (wall->isWallRight && x > 5.5f && x < 10) right = true;
+      EXPECT_TRUE(wall->neverDestroy);
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+  }
+}
+
 TEST_F(TrackContent, TheFairnessCheckRejectsAWallOfBarriers) {
   Rules r{36, 8, 15, 8};
   BlockSpec b;

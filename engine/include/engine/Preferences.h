@@ -34,9 +34,10 @@ class Preferences {
   void SetInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the store to disk when it changed. False (with a log line) when the write failed;
-  // the entries stay in memory and the next Save() tries again. Always false when the file
-  // could not be read at start.
+  // Writes the store to disk when it changed. False when the write failed: the entries stay in
+  // memory and the next Save() tries again. The first failure of a streak is logged as an
+  // error, the first success after it as information; the failures between are quiet. Always
+  // false when the file could not be read at start.
   bool Save();
 
   // Keeps a copy of the file as it stands as "<file>.<tag>-<n>"; the copy's path, or empty when
@@ -57,6 +58,7 @@ class Preferences {
   bool readFromFile_ = false;
   std::string unreadable_;  // why the file could not be read; saves are refused then
   bool refusalLogged_ = false;
+  bool failing_ = false;  // the last write failed
 };
 
 }  // namespace engine

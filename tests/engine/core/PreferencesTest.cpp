@@ -1,7 +1,10 @@
 // The preference store: round trip through the file, interrupted saves, unreadable files.
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "WorldFixture.h"
 
@@ -167,6 +170,37 @@ TEST_F(WorldFixture, AFailedSaveIsReportedAndRetried) {
   EXPECT_FALSE(q.Save());
   EXPECT_FALSE(q.Save());
   EXPECT_TRUE(LoggedContaining("failed"));
+}
+
+TEST_F(WorldFixture, AFailingSaveIsLoggedOncePerStreakAndOnceWhenItWorksAgain) {
+  std::vector<std::string> lines;
+  engine::Log::SetSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const std::filesystem::path folder = dataFolder() / "profile";
+  const std::filesystem::path file = folder / "preferences";
+  std::filesystem::create_directories(folder);
+  engine::Preferences p(file);
+  std::filesystem::create_directories(file);  // a folder where the file goes: every write fails
+  auto count = [&](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  for (int streak = 1; streak <= 2; ++streak) {
+    SCOPED_TRACE(streak);
+    for (int i = 0; i < 5; ++i) {
+      p.SetInt("A", i + 10 * streak);
+      EXPECT_FALSE(p.Save());
+    }
+    EXPECT_EQ(count("failed"), streak);
+    std::filesystem::remove(file);
+    p.SetInt("B", streak);
+    EXPECT_TRUE(p.Save());
+    EXPECT_TRUE(p.Save());
+    EXPECT_EQ(count("works again"), streak);
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+  }
+  EXPECT_EQ(lines.size(), 4u);
+  engine::Log::SetSink({});
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#include "PowerUpSoak.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "GameSetup.h"
+#include "engine/Engine.h"
+#include "floor/Modules.h"
+#include "hero/HeroController.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kPickupEverySeconds = 6.0;
+// The bot gives up dodging after this long, so runs end and the menu comes back often.
+constexpr double kGiveUpSeconds = 150;
+
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool InMenu() {
+  return Modules::statusGame == StatusGame::menu;
+}
+
+// By name and the name of its parent: pooled objects move between blocks and pools, which a
+// full path would count as changes.
+void CountPaths(const engine::GameObject& o, const std::string& parent,
+                std::map<std::string, int>& counts) {
+  counts[parent + "/" + o.name()] += 1;
+  for (size_t i = 0; i < o.childCount(); ++i) CountPaths(*o.GetChild(i), o.name(), counts);
+}
+
+std::map<std::string, int> Paths(const engine::World& world) {
+  std::map<std::string, int> counts;
+  for (const auto& root : world.roots()) CountPaths(*root, "", counts);
+  return counts;
+}
+
+}  // namespace
+
+SoakFigures RunPowerUpSoak(double minutes, uint64_t seed, const std::filesystem::path& folder) {
+  SoakFigures out;
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  engine::WorldOptions wo;
+  wo.seed = seed;
+  wo.dataFolder = folder;
+  engine::World world(wo);
+  RegisterGameScenes(world);
+  world.LoadScene(kFirstScene);
+  AutoPlayer bot(world, false, kGiveUpSeconds);
+
+  const TypeItems kinds[] = {TypeItems::magnet,     TypeItems::jetpack,      TypeItems::sneaker,
+                             TypeItems::xpoint,     TypeItems::trampoline,   TypeItems::hoverbike,
+                             TypeItems::key,        TypeItems::balloon,      TypeItems::hoverboard,
+                             TypeItems::mysteryBox, TypeItems::scoreBooster, TypeItems::headStart};
+  size_t nextKind = 0;
+  double nextPickup = kPickupEverySeconds;
+  std::map<std::string, int> pathsAfterLoad;
+  int menuFrames = 0;
+  bool wasBonus = false;
+  auto step = [&](bool playing) {
+    if (playing) bot.Act();
+    world.Step(kFrameSeconds);
+    if (playing) bot.Observe();
+    ++out.frames;
+    out.bonusRoads += Modules::useBonus && !wasBonus ? 1 : 0;
+    wasBonus = Modules::useBonus;
+    const bool menu = world.sceneName() == content::kMainScene && InMenu();
+    menuFrames = menu ? menuFrames + 1 : 0;
+    if (menuFrames == 10) {
+      if (!out.loaded) {
+        out.loaded = true;
+        out.liveAfterLoad = engine::Object::LiveCount();
+        out.residentAfterLoad = ResidentKiB();
+        pathsAfterLoad = Paths(world);
+      } else {
+        // A mission done in the run pays out in the menu.
+        Modules::BonusMissionsChallenge(out.rewards % 2 == 0 ? 3 : 4, "", 1, {});
+        ++out.rewards;
+      }
+    }
+  };
+
+  const long frames = static_cast<long>(minutes * 60.0 / kFrameSeconds);
+  while (out.frames < frames) {
+    step(true);
+    if (Modules::statusGame != StatusGame::play || !Modules::mainCharacter) continue;
+    out.playSeconds += kFrameSeconds;
+    if (out.playSeconds < nextPickup) continue;
+    nextPickup += kPickupEverySeconds;
+    auto* hero = Modules::mainCharacter->GetComponent<HeroController>();
+    if (!hero) continue;
+    const TypeItems kind = kinds[nextKind++ % std::size(kinds)];
+    hero->RunFunctionItem(kind, hero->transform().position().x, false);
+    ++out.pickups;
+    if (kind == TypeItems::hoverboard) {
+      hero->UseSkis();  // the board just taken goes under the hero's feet
+      out.boards += Modules::useSkis ? 1 : 0;
+    }
+  }
+  // Finish the run under way and come back to the menu, where the count was taken.
+  const size_t runsDone = bot.runs().size();
+  for (long extra = 0; extra < static_cast<long>(600 / kFrameSeconds) &&
+                       (bot.runs().size() == runsDone || !InMenu());
+       ++extra)
+    step(true);
+  for (int i = 0; i < 120; ++i) step(false);  // rewards in the menu, delayed destroys
+  out.inMenu = InMenu();
+  out.liveEnd = engine::Object::LiveCount();
+  out.residentEnd = ResidentKiB();
+  const std::map<std::string, int> pathsEnd = Paths(world);
+  for (const auto& [path, n] : pathsEnd) {
+    const auto before = pathsAfterLoad.find(path);
+    const int was = before == pathsAfterLoad.end() ? 0 : before->second;
+    if (n != was) out.changedPaths[path] = n - was;
+  }
+  for (const auto& [path, n] : pathsAfterLoad)
+    if (pathsEnd.count(path) == 0) out.changedPaths[path] = -n;
+  out.runs = bot.runs();
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+// How long each mode runs when --frames is left out, and that --frames wins when given.
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(Options, TheWindowRunsUntilClosedUnlessFramesAreGiven) {
+  struct Case {
+    std::vector<std::string> args;
+    int frames;  // 0: until the window is closed
+  } cases[] = {
+      {{}, 0},
+      {{"--size", "540x960"}, 0},
+      {{"--frames", "90"}, 90},
+      {{"--headless"}, 600},
+      {{"--headless", "--frames", "12"}, 12},
+      {{"--screenshot", "shot.png"}, 60},
+      {{"--screenshot", "shot.png", "--frames", "3"}, 3},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    std::string error;
+    std::optional<app::Options> o = app::ParseOptions(c.args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->frames, c.frames);
+  }
+}
+
+TEST(Options, AnUnknownSceneIsAnErrorThatListsTheScenes) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {{"--scene", "test"}, ""},
+      {{"--scene", "MainGame"}, ""},
+      {{"--headless", "--scene", "Loading"}, ""},
+      {{"--scene", "nope"}, "there is no scene 'nope'; the scenes are: Loading MainGame test"},
+      {{"--headless", "--scene", "nope"}, "there is no scene 'nope'"},
+      {{"--headless", "--autoplay", "--scene", "test"}, "leave out --scene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::string error;
+    std::optional<app::Options> o = app::ParseOptions(c.args, error);
+    EXPECT_EQ(o.has_value(), *c.error == 0);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+}  // namespace
