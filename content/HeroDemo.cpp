@@ -36,15 +36,31 @@ void HeroDemo::Update() {
     menuTime += world().time().deltaTime();
     if (menuTime < menuSeconds || Modules::statusGame != StatusGame::menu) return;
     Modules::gameGuide = "NO";
-    if (auto* page = gameObject().GetComponent<PageMainGame>()) page->ClickPlayGame(false);
+    if (PageMainGame* page = PageMainGame::Main()) page->ClickPlayGame(false);
     prepared = true;
   }
-  if (Modules::statusGame != StatusGame::play) return;
+  engine::Input& input = world().input();
+  const engine::Vector2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
+  if (pointerDown) {
+    input.QueuePointer(centre, false);
+    pointerDown = false;
+  }
+  if (Modules::statusGame != StatusGame::play && !runEnded) return;
   HeroController* hero = HeroController::Main();
-  if (!hero || script.empty()) return;
+  if (script.empty() || (!hero && !runEnded)) return;
   playTime += world().time().deltaTime();
   while (next < script.size() && script[next].first <= playTime) {
     const std::string& move = script[next++].second;
+    if (move == "over") {
+      runEnded = true;
+      Modules::statusGame = StatusGame::over;
+      Modules::HandleGameOver();
+    }
+    if (move == "tap") {
+      input.QueuePointer(centre, true);
+      pointerDown = true;
+    }
+    if (!hero) continue;
     if (move == "left") hero->MoveLeft(true);
     if (move == "right") hero->MoveRight(true);
     if (move == "up") hero->MoveUp(true);
@@ -62,7 +78,8 @@ void HeroDemo::Update() {
 void AddHeroDemoIfAsked(engine::GameObject& host) {
   const char* value = std::getenv("LANERUSH_HERO_DEMO");
   if (!value || !*value) return;
-  auto* demo = host.AddComponent<HeroDemo>();
+  // On an object of its own: the script goes on over the result pages, with the main page hidden.
+  auto* demo = host.world().CreateObject("HeroDemo")->AddComponent<HeroDemo>();
   if (!demo->Configure(value)) engine::Log::Warning("LANERUSH_HERO_DEMO: no moves in it");
 }
 

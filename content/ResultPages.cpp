@@ -243,6 +243,9 @@ void BuildOpenBox(engine::World& w, GameObject& root) {
   page->effectAura = AuraTemplate(w, boxAt);
   page->effectExplosion = BurstTemplate(w, boxAt);
   page->timeCreateItem = spec.value("timeCreateItem", page->timeCreateItem);
+  // The page's own backdrop: the city stands at the scene's root, far behind.
+  look::Shape(w, &root, "Backdrop", MeshKind::Box, {0, 4, 12}, {60, 40, 0.2f},
+              look::Paint("BoxBackdrop", Color::Bytes(52, 28, 88)));
   GameObject* holder = w.CreateObject("ContainItemBonus", &root);
   holder->transform().SetPosition(look::Vec3(spec.value("reward", json()), {0, 1.4f, 0}));
   look::AddResultAnimator(*holder, "ItemBonusShow");
@@ -253,7 +256,7 @@ void BuildOpenBox(engine::World& w, GameObject& root) {
 
   GameObject* canvas = ui::Canvas(w, "CanvasOpenBox", 5, &root);
   TapArea(canvas, *page, "TapScene");
-  Counter(canvas, "TextKey", 0.2f, page->textKey, Color::Bytes(80, 170, 255));
+  Counter(canvas, "TextKey", 0.2f, page->textKey, Color::Bytes(120, 200, 255));
   Counter(canvas, "TextCoin", 0.5f, page->textCoin, palette::kGold);
   Counter(canvas, "TextBox", 0.8f, page->textBox, Color::Bytes(200, 140, 255));
   page->textTitleItem = TitlePlate(canvas);
