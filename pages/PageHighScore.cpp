@@ -17,6 +17,8 @@ void PageHighScore::CallStart() {
   if (myHero) {
     // The shadow hangs under the page, not under the copy: it goes first.
     Roof().RemoveShadow(*myHero);
+    // Switched off first: until the end of the frame it would lay a new shadow.
+    myHero->SetActive(false);
     world().Destroy(myHero.get());
     myHero = nullptr;
   }

@@ -142,7 +142,7 @@ void PageOpenMysteryBox::CreateItemBonus() {
   } else {
     const int amount =
         engine::Mathf::RoundToInt(world().random().Range(info->valueItem.x, info->valueItem.y));
-    ApplyReward(index, amount);
+    ApplyReward(index, amount, *info);
   }
 
   Modules::totalMysteryBox = std::max(Modules::totalMysteryBox - 1, 0);
@@ -150,7 +150,8 @@ void PageOpenMysteryBox::CreateItemBonus() {
   openDone = true;
 }
 
-void PageOpenMysteryBox::ApplyReward(RewardIndex index, int amount) {
+void PageOpenMysteryBox::ApplyReward(RewardIndex index, int amount,
+                                     const ItemBonusInformation& info) {
   int shown = amount;
   switch (index) {
     case coins:
@@ -177,8 +178,7 @@ void PageOpenMysteryBox::ApplyReward(RewardIndex index, int amount) {
       Modules::SaveScoreBooster();
       break;
   }
-  const ItemBonusInformation* info = itemBonus->GetComponent<ItemBonusInformation>();
-  const auto entry = static_cast<size_t>(info->indexInfo);
+  const auto entry = static_cast<size_t>(info.indexInfo);
   const std::string suffix = index == coins || index == keys ? "" : "x";
   if (textTitleItem && entry < AllLanguages::otherNameItemBonus.size()) {
     textTitleItem->SetFont(AllLanguages::FontA());

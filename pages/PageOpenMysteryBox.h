@@ -11,6 +11,8 @@
 #include "engine/Engine.h"
 #include "floor/Modules.h"
 
+class ItemBonusInformation;
+
 class PageOpenMysteryBox : public engine::Script<PageOpenMysteryBox> {
  public:
   static void RegisterMethods(engine::MethodRegistry<PageOpenMysteryBox>& r) {
@@ -46,8 +48,9 @@ class PageOpenMysteryBox : public engine::Script<PageOpenMysteryBox> {
   static int CoinsPaid(int amount);
   // The page's controller under a page root, or none.
   static PageOpenMysteryBox* On(const ObjectRef& root);
+  // Adds a drawn amount of a reward to the profile, saves it and shows it in words.
+  void ApplyReward(RewardIndex index, int amount, const ItemBonusInformation& info);
 
  private:
-  void ApplyReward(RewardIndex index, int amount);
   int64_t frameStarted_ = -1;  // the Back key that opened the page is not a tap on it
 };

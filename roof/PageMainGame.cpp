@@ -114,7 +114,11 @@ void PageMainGame::CreateCharacters() {
 
   if (Modules::mainCharacter) {
     // The shadow hangs under the page, not under the hero: it goes first.
-    if (auto* shadow = Modules::mainCharacter->GetComponent<ShadowFixed>()) shadow->RemoveShadow();
+    if (auto* shadow = Modules::mainCharacter->GetComponent<ShadowFixed>()) {
+      shadow->RemoveShadow();
+      // Switched off first: until the end of the frame it would lay a new shadow.
+      Modules::mainCharacter->SetActive(false);
+    }
     w.Destroy(Modules::mainCharacter.get());
     Modules::mainCharacter = nullptr;
   }
