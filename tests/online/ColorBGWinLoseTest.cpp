@@ -4,7 +4,9 @@
 
 namespace {
 
-TEST_F(testing_support::GameFixture, TheLastResultsColoursStayOnBothSharedMaterials) {
+using testing_support::GameFixture;
+
+TEST_F(GameFixture, TheLastResultsColoursStayOnBothSharedMaterials) {
   auto* colors = world().CreateObject("ResultOnline")->AddComponent<ColorBGWinLose>();
   colors->matBackground = engine::Material::Create("Back", engine::Color::White());
   colors->matGlow = engine::Material::Create("Glow", engine::Color::White());
