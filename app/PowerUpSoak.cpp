@@ -30,10 +30,33 @@ bool InMenu() {
   return Modules::statusGame == StatusGame::menu;
 }
 
+// The result pages keep what they last showed until they show the next: the high-score page the
+// copy of the hero that ran in on a new best, the box page the last reward with its aura. Made in
+// play and kept by design, one each, so the counts leave those pages out.
+bool IsShowcase(const engine::GameObject& o) {
+  return (Modules::containHighScore && &o == Modules::containHighScore.get()) ||
+         (Modules::containOpenBox && &o == Modules::containOpenBox.get());
+}
+
+size_t TreeObjects(const engine::GameObject& o) {
+  size_t n = 1 + o.components().size();
+  for (size_t i = 0; i < o.childCount(); ++i) n += TreeObjects(*o.GetChild(i));
+  return n;
+}
+
+// Live engine objects (objects and components) but the result pages'.
+size_t LiveOutsideShowcase() {
+  size_t shown = 0;
+  for (const ObjectRef* page : {&Modules::containHighScore, &Modules::containOpenBox})
+    if (*page) shown += TreeObjects(**page);
+  return engine::Object::LiveCount() - shown;
+}
+
 // By name and the name of its parent: pooled objects move between blocks and pools, which a
 // full path would count as changes.
 void CountPaths(const engine::GameObject& o, const std::string& parent,
                 std::map<std::string, int>& counts) {
+  if (IsShowcase(o)) return;
   counts[parent + "/" + o.name()] += 1;
   for (size_t i = 0; i < o.childCount(); ++i) CountPaths(*o.GetChild(i), o.name(), counts);
 }
@@ -79,7 +102,7 @@ SoakFigures RunPowerUpSoak(double minutes, uint64_t seed, const std::filesystem:
     if (menuFrames == 10) {
       if (!out.loaded) {
         out.loaded = true;
-        out.liveAfterLoad = engine::Object::LiveCount();
+        out.liveAfterLoad = LiveOutsideShowcase();
         out.residentAfterLoad = ResidentKiB();
         pathsAfterLoad = Paths(world);
       } else {
@@ -115,7 +138,7 @@ SoakFigures RunPowerUpSoak(double minutes, uint64_t seed, const std::filesystem:
     step(true);
   for (int i = 0; i < 120; ++i) step(false);  // rewards in the menu, delayed destroys
   out.inMenu = InMenu();
-  out.liveEnd = engine::Object::LiveCount();
+  out.liveEnd = LiveOutsideShowcase();
   out.residentEnd = ResidentKiB();
   const std::map<std::string, int> pathsEnd = Paths(world);
   for (const auto& [path, n] : pathsEnd) {

@@ -21,7 +21,8 @@ struct SoakFigures {
   long frames = 0;      // of 1/60 s, the closing frames included
   double playSeconds = 0;
   int pickups = 0, boards = 0, bonusRoads = 0, rewards = 0;
-  size_t liveAfterLoad = 0, liveEnd = 0;        // live engine objects in the menu
+  // Live engine objects in the menu, but what the result pages keep on show.
+  size_t liveAfterLoad = 0, liveEnd = 0;
   long residentAfterLoad = 0, residentEnd = 0;  // KiB of resident memory, likewise
   // Objects by "parent name/name" whose count differs between the two menus.
   std::map<std::string, int> changedPaths;

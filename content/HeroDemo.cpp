@@ -14,7 +14,7 @@ namespace content {
 namespace {
 
 bool KnownMove(const std::string& move) {
-  for (const char* m : {"left", "right", "up", "down", "skis"})
+  for (const char* m : {"left", "right", "up", "down", "skis", "over", "tap"})
     if (move == m) return true;
   // "item:coin" is the coin; any other name has to be a pickup's.
   return move.rfind("item:", 0) == 0 &&
@@ -47,7 +47,7 @@ bool HeroDemo::Configure(const std::string& value, std::string& error) {
     if (colon == std::string::npos || ec != std::errc() || stop != end || !(seconds >= 0) ||
         !KnownMove(move)) {
       error = "'" + item +
-              "' is not seconds:move (seconds from 0; moves: left right up down skis item:KIND)";
+              "' is not seconds:move (seconds from 0; moves: left right up down skis over tap item:KIND)";
       script.clear();
       return false;
     }
@@ -66,15 +66,31 @@ void HeroDemo::Update() {
     menuTime += world().time().deltaTime();
     if (menuTime < menuSeconds || Modules::statusGame != StatusGame::menu) return;
     Modules::gameGuide = "NO";
-    if (auto* page = gameObject().GetComponent<PageMainGame>()) page->ClickPlayGame(false);
+    if (PageMainGame* page = PageMainGame::Main()) page->ClickPlayGame(false);
     prepared = true;
   }
-  if (Modules::statusGame != StatusGame::play) return;
+  engine::Input& input = world().input();
+  const engine::Vector2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
+  if (pointerDown) {
+    input.QueuePointer(centre, false);
+    pointerDown = false;
+  }
+  if (Modules::statusGame != StatusGame::play && !runEnded) return;
   HeroController* hero = HeroController::Main();
-  if (!hero || script.empty()) return;
+  if (script.empty() || (!hero && !runEnded)) return;
   playTime += world().time().deltaTime();
   while (next < script.size() && script[next].first <= playTime) {
     const std::string& move = script[next++].second;
+    if (move == "over") {
+      runEnded = true;
+      Modules::statusGame = StatusGame::over;
+      Modules::HandleGameOver();
+    }
+    if (move == "tap") {
+      input.QueuePointer(centre, true);
+      pointerDown = true;
+    }
+    if (!hero) continue;
     if (move == "left") hero->MoveLeft(true);
     if (move == "right") hero->MoveRight(true);
     if (move == "up") hero->MoveUp(true);
@@ -98,7 +114,8 @@ void AddHeroDemoIfAsked(engine::GameObject& host) {
     engine::Log::Error("LANERUSH_HERO_DEMO: " + error + "; the game goes on without the demo");
     return;
   }
-  auto* demo = host.AddComponent<HeroDemo>();
+  // On an object of its own: the script goes on over the result pages, with the main page hidden.
+  auto* demo = host.world().CreateObject("HeroDemo")->AddComponent<HeroDemo>();
   demo->script = std::move(parsed.script);
   demo->loopSeconds = parsed.loopSeconds;
 }

@@ -7,11 +7,13 @@
 #include "Scenes.h"
 #include "TrackContent.h"
 #include "UiBuild.h"
+#include "WorldEffects.h"
 #include "engine/render/Camera.h"
 #include "floor/ListCharacterUse.h"
 #include "floor/TextLoading.h"
 #include "hero/HighItemsController.h"
 #include "roof/LoadController.h"
+#include "track/CreatePoolTerrains.h"
 #include "track/RunEffectPanel.h"
 
 namespace content {
@@ -50,6 +52,7 @@ void BuildLoadingScene(engine::World& w) {
 
   GameObject* poolTerrains = w.CreateObject("PoolTerrains");
   ConfigureBlockPool(w, *poolTerrains);
+  if (auto* pool = poolTerrains->GetComponent<CreatePoolTerrains>()) AddSignalPosts(w, *pool);
   GameObject* poolOthers = w.CreateObject("PoolOthers");
   poolOthers->AddComponent<HighItemsController>();
   BuildItemPools(w, *poolOthers);

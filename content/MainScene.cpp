@@ -7,12 +7,14 @@
 #include "ItemContent.h"
 #include "MainPage.h"
 #include "Palette.h"
+#include "ResultPages.h"
 #include "ResultsStandIn.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
 #include "Sounds.h"
 #include "TrackContent.h"
 #include "UiBuild.h"
+#include "WorldEffects.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -96,8 +98,10 @@ void BuildMainScene(engine::World& w) {
   pageCamera->AddComponent<PageOpenMysteryBox>();
   openBox->SetActive(false);
   BuildResultsStandIns(w);
+  BuildResultPages(w);
   BuildMainPage(w, *main, *camera);
   ConfigureItemScene(w, *page, *assets);
+  BuildWorldEffects(w, *main, *camera);
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
   engine::ui::Text* fps =

@@ -11,11 +11,10 @@ using engine::GameObject;
 using ui::Place;
 
 namespace {
-void BuildOne(engine::World& w, GameObject& root, bool newHighScore) {
+void BuildOne(engine::World& w, GameObject& root) {
   GameObject* canvas = ui::Canvas(w, "CanvasResults", 5, &root);
   auto* screen = canvas->AddComponent<::ResultsStandIn>();
   screen->pageRoot = &root;
-  screen->newHighScore = newHighScore;
   // Opaque: with the main page hidden no camera draws the world behind it.
   auto* back = ui::Image(canvas, "Background", Place::Fill(), palette::kNight);
   back->gameObject().AddComponent<engine::ui::Button>()->onClick.Add(*screen, "TapToContinue");
@@ -25,19 +24,19 @@ void BuildOne(engine::World& w, GameObject& root, bool newHighScore) {
       ui::Label(canvas, "TextScore", Place::At({0.5f, 0.62f}, {440, 80}), "", 64, palette::kText);
   screen->textCoin =
       ui::Label(canvas, "TextCoin", Place::At({0.5f, 0.52f}, {440, 50}), "", 32, palette::kGold);
+  screen->textBest =
+      ui::Label(canvas, "TextBest", Place::At({0.5f, 0.44f}, {440, 44}), "", 26, palette::kText);
   screen->textTapToContinue = ui::Label(
       canvas, "TextTapToContinue", Place::At({0.5f, 0.25f}, {440, 50}), "", 30, palette::kText);
-  for (engine::ui::Text* label : {screen->textTitle.get(), screen->textScore.get(),
-                                  screen->textCoin.get(), screen->textTapToContinue.get()})
+  for (engine::ui::Text* label :
+       {screen->textTitle.get(), screen->textScore.get(), screen->textCoin.get(),
+        screen->textBest.get(), screen->textTapToContinue.get()})
     label->SetRaycastTarget(false);
 }
 }  // namespace
 
 void BuildResultsStandIns(engine::World& w) {
-  for (auto [name, highScore] :
-       {std::pair{"ContainHighScore", true}, std::pair{"ContainOpenBox", false},
-        std::pair{"ContainAchievement", false}})
-    if (GameObject* root = w.Find(name)) BuildOne(w, *root, highScore);
+  if (GameObject* root = w.Find("ContainAchievement")) BuildOne(w, *root);
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
-// The plain results screens on the result page roots (see core/ResultsStandIn.h), until the
-// pages' own screens are built.
+// The plain results screen on the leaderboard page's root (see roof/ResultsStandIn.h), until
+// the page's own screen is built.
 #pragma once
 
 namespace engine {
@@ -8,8 +8,7 @@ class World;
 
 namespace content {
 
-// Puts a results screen under each of "ContainHighScore", "ContainOpenBox" and
-// "ContainAchievement".
+// Puts a results screen under "ContainAchievement".
 void BuildResultsStandIns(engine::World& w);
 
 }  // namespace content

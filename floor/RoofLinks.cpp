@@ -45,6 +45,10 @@ class NoRoof final : public RoofLinks {
   float HeroGroundNear() override { return Missing(), 0.0f; }
   bool IsPickup(const engine::GameObject&) override { return Missing(), false; }
   bool RestartPickup(engine::GameObject&) override { return Missing(), false; }
+  void StartPage(engine::GameObject&) override { Missing(); }
+  std::string HeroId(const engine::GameObject&) override { return Missing(), ""; }
+  void ShowHeroRunning(engine::GameObject&) override { Missing(); }
+  void RemoveShadow(engine::GameObject&) override { Missing(); }
   std::string CountryCode(engine::SystemLanguage) override { return Missing(), "Null"; }
 };
 

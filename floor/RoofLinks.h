@@ -59,6 +59,17 @@ class RoofLinks {
   // Restarts the pickup on `object`; false when it carries none.
   virtual bool RestartPickup(engine::GameObject& object) = 0;
 
+  // ---- the result pages ----
+  // Starts the controller of the page under `root` ("MainCamera"), for a page of a storey the
+  // caller does not see (the leaderboard, the shop).
+  virtual void StartPage(engine::GameObject& root) = 0;
+  // The character code of a hero template or copy ("" for none).
+  virtual std::string HeroId(const engine::GameObject& hero) = 0;
+  // Makes a hero copy a running display: no body, no collider, the run loop playing.
+  virtual void ShowHeroRunning(engine::GameObject& hero) = 0;
+  // Removes the ground shadow that hangs outside a hero, before the hero is destroyed.
+  virtual void RemoveShadow(engine::GameObject& hero) = 0;
+
   // ---- online ----
   // The country code of a system language, as the score server files players.
   virtual std::string CountryCode(engine::SystemLanguage language) = 0;

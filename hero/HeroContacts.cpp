@@ -19,6 +19,7 @@
 #include "floor/RoofLinks.h"
 #include "floor/RunRules.h"
 #include "floor/SceneAnimation.h"
+#include "track/ChangeHeightFog.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -174,6 +175,10 @@ void HeroController::LandBalloon(GameObject& ground) {
   // The balloon stays behind on the roof the hero landed on, and goes a little later.
   if (myHotAirBalloon) myHotAirBalloon->SetParent(&ground, true);
   Invoke("DestroyBalloon", 3.0f);
+  if (ChangeHeightFog* fog = HeightFog()) {
+    fog->ResetValue();
+    fog->SetEnabled(false);
+  }
 }
 
 void HeroController::DestroyBalloon() {

@@ -14,6 +14,7 @@
 #include "floor/Modules.h"
 #include "floor/RoofLinks.h"
 #include "track/BonusRoadDown.h"
+#include "track/ChangeHeightFog.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -268,6 +269,11 @@ CameraController* HeroController::Camera() {
   if (!found) found = world().FindObjectOfType<CameraController>(true);
   camera_ = found;
   return found;
+}
+
+ChangeHeightFog* HeroController::HeightFog() {
+  CameraController* cam = Camera();
+  return cam ? cam->gameObject().GetComponent<ChangeHeightFog>() : nullptr;
 }
 
 EnemyController* HeroController::Enemy() const {

@@ -30,6 +30,7 @@ class Rigidbody;
 }  // namespace engine
 class CameraController;
 class EnemyController;
+class ChangeHeightFog;
 class ItemInformation;
 
 // A clip of the hero's clip player, by name; empty means "no clip" and is never played.
@@ -260,6 +261,8 @@ class HeroController : public engine::Script<HeroController> {
   engine::Animation* ClipPlayer() const;
   engine::Rigidbody* Body() const;
   CameraController* Camera();
+  // The balloon ride's fog on the main camera, or none.
+  ChangeHeightFog* HeightFog();
   EnemyController* Enemy() const;
 
  private:

@@ -13,6 +13,7 @@
 #include "floor/Modules.h"
 #include "floor/RunRules.h"
 #include "floor/SceneAnimation.h"
+#include "track/ChangeHeightFog.h"
 #include "track/TerrainController.h"
 
 using engine::GameObject;
@@ -437,6 +438,7 @@ void HeroController::FlyBalloon() {
   speedFlying = numSpeedAct * speedBalloonFly;
   SetJumpMode(true);
   mesFlyBalloon = true;
+  if (ChangeHeightFog* fog = HeightFog()) fog->SetEnabled(true);
   runTimeFlying = 0;
 }
 

@@ -5,8 +5,10 @@
 #include "hero/HeroController.h"
 #include "hero/ItemInformation.h"
 #include "online/GetCountryPlayer.h"
+#include "online/PageAchievement.h"
 #include "pages/MessageBuyKeys.h"
 #include "roof/PageMainGame.h"
+#include "track/ShadowFixed.h"
 
 void InstallRoof() {
   static GameRoof roof;
@@ -61,4 +63,26 @@ bool GameRoof::RestartPickup(engine::GameObject& object) {
 
 std::string GameRoof::CountryCode(engine::SystemLanguage language) {
   return GetCountryPlayer::ToCountryCode(language);
+}
+
+void GameRoof::StartPage(engine::GameObject& root) {
+  engine::GameObject* camera = root.Find("MainCamera");
+  if (!camera) return;
+  if (auto* leaderboard = camera->GetComponent<PageAchievement>()) leaderboard->CallStart();
+}
+
+std::string GameRoof::HeroId(const engine::GameObject& hero) {
+  auto* controller = hero.GetComponent<HeroController>();
+  return controller ? controller->idHero : std::string();
+}
+
+void GameRoof::ShowHeroRunning(engine::GameObject& hero) {
+  auto* controller = hero.GetComponent<HeroController>();
+  if (!controller) return;
+  controller->SetupShowMenu(1);
+  controller->CallAniMenu(controller->aniRunNormal, 1.0f, true);
+}
+
+void GameRoof::RemoveShadow(engine::GameObject& hero) {
+  if (auto* shadow = hero.GetComponent<ShadowFixed>()) shadow->RemoveShadow();
 }

@@ -41,6 +41,11 @@ class GameRoof final : public RoofLinks, private Modules {
   bool IsPickup(const engine::GameObject& object) override;
   bool RestartPickup(engine::GameObject& object) override;
 
+  void StartPage(engine::GameObject& root) override;
+  std::string HeroId(const engine::GameObject& hero) override;
+  void ShowHeroRunning(engine::GameObject& hero) override;
+  void RemoveShadow(engine::GameObject& hero) override;
+
   std::string CountryCode(engine::SystemLanguage language) override;
 };
 

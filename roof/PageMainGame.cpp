@@ -10,6 +10,8 @@
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
 #include "pages/ButtonStatus.h"
+#include "track/ChangeHeightFog.h"
+#include "track/ShadowFixed.h"
 #include "track/TerrainController.h"
 
 using engine::GameObject;
@@ -87,6 +89,10 @@ void PageMainGame::ResetGame() {
 
   if (auto* track = gameObject().GetComponent<TerrainController>()) track->ResetTerrain();
   if (auto* camera = gameObject().GetComponent<CameraController>()) camera->CallStart();
+  if (auto* fog = gameObject().GetComponent<ChangeHeightFog>()) {
+    fog->ResetValue();
+    fog->SetEnabled(false);
+  }
 
   CreateCharacters();
   CheckTapNow();
@@ -107,6 +113,12 @@ void PageMainGame::CreateCharacters() {
   if (parentCam) parentCam->transform().SetPosition({0, ground, 0});
 
   if (Modules::mainCharacter) {
+    // The shadow hangs under the page, not under the hero: it goes first.
+    if (auto* shadow = Modules::mainCharacter->GetComponent<ShadowFixed>()) {
+      shadow->RemoveShadow();
+      // Switched off first: until the end of the frame it would lay a new shadow.
+      Modules::mainCharacter->SetActive(false);
+    }
     w.Destroy(Modules::mainCharacter.get());
     Modules::mainCharacter = nullptr;
   }

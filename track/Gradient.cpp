@@ -3,7 +3,9 @@
 #include <algorithm>
 
 Color32 Color32::From(engine::Color c) {
-  auto byte = [](float v) { return static_cast<uint8_t>(engine::Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  auto byte = [](float v) {
+    return static_cast<uint8_t>(engine::Mathf::Clamp01(v) * 255.0f + 0.5f);
+  };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 

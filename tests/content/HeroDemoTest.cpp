@@ -47,13 +47,13 @@ TEST_F(HeroDemoVariable, ABadValueIsAnErrorLineAndTheGameGoesOnWithoutTheDemo) {
   setenv("LANERUSH_HERO_DEMO", "abc:up", 1);
   engine::GameObject* host = world().CreateObject("Host");
   content::AddHeroDemoIfAsked(*host);
-  EXPECT_EQ(host->GetComponent<content::HeroDemo>(), nullptr);
+  EXPECT_EQ(world().FindObjectOfType<content::HeroDemo>(), nullptr);
   EXPECT_TRUE(LoggedContaining("LANERUSH_HERO_DEMO: 'abc:up' is not seconds:move"));
   StepFrames(3);
 
   setenv("LANERUSH_HERO_DEMO", "1.0:up", 1);
   content::AddHeroDemoIfAsked(*host);
-  auto* demo = host->GetComponent<content::HeroDemo>();
+  auto* demo = world().FindObjectOfType<content::HeroDemo>();
   ASSERT_NE(demo, nullptr);
   EXPECT_EQ(demo->script.size(), 1u);
 }

@@ -113,16 +113,24 @@ TEST_F(ScriptedRun, TapSwipesCrashReviveCrashAndTheOfferRunsOutToTheResultsAndTh
   EXPECT_EQ(Modules::totalScore, score);  // a new best...
   EXPECT_FALSE(Shown(Modules::containMainGame));
   ASSERT_TRUE(Shown(Modules::containHighScore));  // ...so the high-score page
-  GameObject* results = Modules::containHighScore.get();
-  EXPECT_EQ(TextOf(results, "CanvasResults/TextTitle"), "NEW HIGH SCORE");
-  EXPECT_EQ(TextOf(results, "CanvasResults/TextScore"),
-            std::to_string(static_cast<long long>(std::nearbyint(score))));
+  GameObject* best = Modules::containHighScore.get();
+  const std::string whole = std::to_string(static_cast<long long>(std::nearbyint(score)));
+  EXPECT_EQ(TextOf(best, "CanvasHighScore/TextTitleHighScore"), "NEW HIGH SCORE");
+  EXPECT_EQ(TextOf(best, "CanvasHighScore/TextTapToContinue"), "Tap to continue");
+  StepSeconds(2.5, 1.0 / 60);  // the count-up ends on the new best
+  EXPECT_EQ(TextOf(best, "CanvasHighScore/TextHighScore"), whole);
+
+  Tap(Centre());  // no boxes: on to the leaderboard page, which shows the run
+  ASSERT_TRUE(Shown(Modules::containAchievement));
+  EXPECT_FALSE(Shown(Modules::containHighScore));
+  GameObject* results = Modules::containAchievement.get();
+  EXPECT_EQ(TextOf(results, "CanvasResults/TextScore"), whole);
   EXPECT_EQ(TextOf(results, "CanvasResults/TextCoin"), std::to_string(coins) + " coins");
   EXPECT_EQ(TextOf(results, "CanvasResults/TextTapToContinue"), "Tap to continue");
 
   Tap(Centre());  // tap to continue
   EXPECT_EQ(Modules::statusGame, StatusGame::menu);
-  EXPECT_FALSE(Shown(Modules::containHighScore));
+  EXPECT_FALSE(Shown(Modules::containAchievement));
   EXPECT_TRUE(Shown(Modules::containMainGame));
   GameObject* camera = world().Find("ContainMainGame/CamContent/MainCamera");
   ASSERT_NE(camera, nullptr);

@@ -8,7 +8,8 @@ using testing_support::GameFixture;
 
 engine::ui::UiMesh Column() {
   engine::ui::UiMesh mesh;
-  for (float y : {0.0f, 50.0f, 100.0f}) mesh.vertices.push_back({{0, y}, {}, engine::Color::White()});
+  for (float y : {0.0f, 50.0f, 100.0f})
+    mesh.vertices.push_back({{0, y}, {}, engine::Color::White()});
   return mesh;
 }
 

@@ -1,0 +1,5 @@
+#include "AutoDisableMe.h"
+
+void AutoDisableMe::FixedUpdate() {
+  if (imageCheck && imageCheck->hasSprite()) gameObject().SetActive(false);
+}

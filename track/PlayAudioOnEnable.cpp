@@ -1,0 +1,7 @@
+#include "PlayAudioOnEnable.h"
+
+#include "floor/Modules.h"
+
+void PlayAudioOnEnable::OnEnable() {
+  Modules::PlayAudioClipFree(Modules::audioBonusText, false);
+}
