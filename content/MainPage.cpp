@@ -2,9 +2,11 @@
 #include "BoxBuild.h"
 
 #include "Controllers.h"
+#include "GiftBoxes.h"
 #include "Palette.h"
 #include "PauseBoxes.h"
 #include "RunBoxes.h"
+#include "SettingBoxes.h"
 #include "UiBuild.h"
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
@@ -38,12 +40,14 @@ Place Corner(Vector2 anchor, Vector2 size, Vector2 position) {
 }
 
 // A box of a later screen: it opens and closes as every box does and can be closed by hand.
-GameObject* SimpleBox(GameObject& canvas, const std::string& name, const std::string& title) {
+GameObject* SimpleBox(GameObject& canvas, const std::string& name,
+                      const AllLanguages::Texts& title) {
   GameObject* panel = nullptr;
   GameObject* box = ClosedBox(canvas, name, {{380, 260}}, &panel);
   auto* closer = box->GetComponent<DeactiveMessageBox>();
-  ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), title, 34,
-            palette::kGold);
+  ui::Localized(ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), "", 34,
+                          palette::kGold),
+                title);
   ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {160, 60}, {0, 50}), palette::kRed, "X",
                  30, closer, "DeactiveBox");
   return box;
@@ -135,12 +139,19 @@ void BuildMenu(GameObject* canvas, PageMainGame* page) {
   page->textButUpVideo = ButtonLabel(shareVideo);
 
   // Side column: rate, share, invite.
-  ui::TextButton(menu, "ButtonRate", Corner({1, 1}, {110, 42}, {-14, -202}), kButtonDark,
-                 ui::Tr(AllLanguages::menuRate), 16, page, "ButtonRateClick");
-  ui::TextButton(menu, "ButtonShareFacebook", Corner({1, 1}, {110, 42}, {-14, -250}), kButtonDark,
-                 ui::Tr(AllLanguages::menuShare), 16, page, "ButtonShareFacebook");
-  ui::TextButton(menu, "ButtonInviteFacebook", Corner({1, 1}, {110, 42}, {-14, -298}), kButtonDark,
-                 ui::Tr(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
+  ui::Localized(ButtonLabel(ui::TextButton(
+                    menu, "ButtonRate", Corner({1, 1}, {110, 42}, {-14, -202}), kButtonDark,
+                    ui::Tr(AllLanguages::menuRate), 16, page, "ButtonRateClick")),
+                AllLanguages::menuRate);
+  ui::Localized(ButtonLabel(ui::TextButton(
+                    menu, "ButtonShareFacebook", Corner({1, 1}, {110, 42}, {-14, -250}),
+                    kButtonDark, ui::Tr(AllLanguages::menuShare), 16, page, "ButtonShareFacebook")),
+                AllLanguages::menuShare);
+  ui::Localized(
+      ButtonLabel(ui::TextButton(
+          menu, "ButtonInviteFacebook", Corner({1, 1}, {110, 42}, {-14, -298}), kButtonDark,
+          ui::Tr(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook")),
+      AllLanguages::menuInvite);
 
   // Missions and challenge above the bottom row.
   page->textButMission = ButtonLabel(
@@ -294,6 +305,10 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
   engine::ui::Text* owned = ui::Label(run.notEnoughKey->Find("Panel"), "TextTotalKeySave",
                                       Place::At({0.5f, 0.5f}, {300, 40}, {0, 10}), "", 26, kKey);
   page->textTotalKeySave = owned;
+  for (auto [button, label] : {std::pair{"ButtonApply", &PageMainGame::textButApply},
+                               std::pair{"ButtonCancel", &PageMainGame::textButCancel}})
+    if (GameObject* b = run.notEnoughKey->FindDeep(button))
+      page->*label = b->Find("Text")->GetComponent<engine::ui::Text>();
 
   GameObject* bonusBox = run.bonusFirst;
   if (GameObject* t = bonusBox->FindDeep("TextTitle"))
@@ -306,27 +321,29 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
   struct Later {
     ObjectRef* field;
     const char* name;
-    std::string title;
+    const AllLanguages::Texts& title;
   };
   const Later later[] = {
-      {&page->mesSetting, "MesSetting", ui::Tr(AllLanguages::menuSetting)},
-      {&page->getSkisBox, "GetSkisBox", ui::Tr(AllLanguages::menuGetHoverboard)},
-      {&page->getKeysBox, "GetKeysBox", ui::Tr(AllLanguages::menuGetKeys)},
-      {&page->missionsBox, "MissionsBox", ui::Tr(AllLanguages::menuTitleMissions)},
-      {&page->challengeBox, "ChallengeBox", ui::Tr(AllLanguages::menuTitleChallenge)},
-      {&page->listLanguageBox, "ListLanguageBox", ui::Tr(AllLanguages::menuLanguage)},
-      {&page->rateBox, "RateBox", ui::Tr(AllLanguages::menuRate)},
-      {&page->shareFBBox, "ShareFBBox", ui::Tr(AllLanguages::menuShare)},
-      {&page->inviteFBBox, "InviteFBBox", ui::Tr(AllLanguages::menuInvite)},
-      {&page->networkBox, "NetworkBox", ui::Tr(AllLanguages::menuOnline)},
-      {&page->roomBox, "RoomBox", ui::Tr(AllLanguages::menuOnline)},
-      {&page->findOpponentsBox, "FindOpponentsBox", ui::Tr(AllLanguages::menuFindOpponents)},
-      {&Modules::resultOnlineBox, "ResultOnlineBox", ui::Tr(AllLanguages::menuOnline)},
+      {&page->missionsBox, "MissionsBox", AllLanguages::menuTitleMissions},
+      {&page->challengeBox, "ChallengeBox", AllLanguages::menuTitleChallenge},
+      {&page->networkBox, "NetworkBox", AllLanguages::menuOnline},
+      {&page->roomBox, "RoomBox", AllLanguages::menuOnline},
+      {&page->findOpponentsBox, "FindOpponentsBox", AllLanguages::menuFindOpponents},
+      {&Modules::resultOnlineBox, "ResultOnlineBox", AllLanguages::menuOnline},
   };
   for (const Later& box : later) *box.field = SimpleBox(*canvas, box.name, box.title);
+  const GiftBoxes gifts = BuildGiftBoxes(*canvas, page->textTotalKeys, page->textTotalSkis);
+  page->rateBox = gifts.rate;
+  page->shareFBBox = gifts.shareFB;
+  page->inviteFBBox = gifts.inviteFB;
+  page->getKeysBox = gifts.getKeys;
+  page->getSkisBox = gifts.getSkis;
   const PauseBoxes pause = BuildPauseBoxes(*canvas);
   page->mesPauseGame = pause.pause;
   page->mesCountTime = pause.countTime;
+  const SettingBoxes setting = BuildSettingBoxes(*canvas, pause.pause);
+  page->mesSetting = setting.setting;
+  page->listLanguageBox = setting.listLanguage;
   if (GameObject* title = page->findOpponentsBox->FindDeep("TextTitle"))
     page->textFindOpponents = title->GetComponent<engine::ui::Text>();
 }

@@ -4,6 +4,7 @@
 #include "HeroContent.h"
 #include "HeroDemo.h"
 #include "ItemContent.h"
+#include "LanguageAssets.h"
 #include "MainPage.h"
 #include "Palette.h"
 #include "ResultsStandIn.h"
@@ -47,10 +48,7 @@ void BuildMainScene(engine::World& w) {
   loader->listResources = resources;
   resources->AddComponent<LoadListEnemy>();
   auto* assets = resources->AddComponent<ListResourcesGame>();
-  assets->listFontLangA = {"NotoSans",      "NotoSans",      "NotoSans",       "NotoSans",
-                           "NotoSans",      "NotoSans",      "NotoSansArabic", "NotoSansCJK",
-                           "NotoSansCJKkr", "NotoSansCJKsc", "NotoSans"};
-  assets->listFontLangB = assets->listFontLangA;
+  InstallLanguageAssets(*assets);
   InstallSounds(*assets, *resources);
 
   engine::RenderSettings& look = engine::RenderSettings::Of(w);
