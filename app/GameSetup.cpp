@@ -4,6 +4,8 @@
 
 namespace app {
 
-void RegisterGameScenes(engine::World& world) { content::RegisterScenes(world); }
+void RegisterGameScenes(engine::World& world) {
+  content::RegisterScenes(world);
+}
 
 }  // namespace app
