@@ -23,14 +23,14 @@ constexpr engine::Color kTrack = engine::Color::Bytes(10, 12, 26);
 template <class Controller>
 Controller* OfferBox(GameObject& canvas, const char* name, engine::Vector2 size,
                      const AllLanguages::Texts& title, GameObject*& box, GameObject*& panel,
-                     TextRef& titleLabel, const char* closeMethod) {
+                     const char* closeMethod) {
   box = ClosedBox(canvas, name, {size}, &panel);
   auto* controller = box->AddComponent<Controller>();
   auto* back = box->AddComponent<CloseOnBack>();
   back->target = controller;
   back->method = closeMethod;
-  titleLabel = ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {320, 56}, {0, -44}),
-                         ui::Tr(title), 32, palette::kGold);
+  controller->textTitle = ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {320, 56}, {0, -44}),
+                                    ui::Tr(title), 32, palette::kGold);
   ui::TextButton(panel, "ButtonClose", {{1, 1}, {1, 1}, {52, 52}, {-12, -12}, {1, 1}},
                  palette::kRed, "X", 28, controller, closeMethod);
   return controller;
@@ -49,10 +49,7 @@ GameObject* TextBox(GameObject& canvas, const char* name, const AllLanguages::Te
                     const AllLanguages::Texts& note, const AllLanguages::Texts& button,
                     const char* action) {
   GameObject *box = nullptr, *panel = nullptr;
-  TextRef titleLabel;
-  Box* controller =
-      OfferBox<Box>(canvas, name, {400, 360}, title, box, panel, titleLabel, "ButtonCloseClick");
-  controller->textTitle = titleLabel;
+  Box* controller = OfferBox<Box>(canvas, name, {400, 360}, title, box, panel, "ButtonCloseClick");
   controller->textNote = Note(panel, {350, 150}, 14, note);
   controller->textButton = ui::ButtonLabel(
       ui::TextButton(panel, "ButtonAction", Place::At({0.5f, 0}, {250, 62}, {0, 58}),
@@ -64,10 +61,7 @@ template <class Box>
 GameObject* FreeGiftBox(GameObject& canvas, const char* name, const AllLanguages::Texts& title,
                         const AllLanguages::Texts& note, const TextRef& countLabel) {
   GameObject *box = nullptr, *panel = nullptr;
-  TextRef titleLabel;
-  Box* controller =
-      OfferBox<Box>(canvas, name, {400, 420}, title, box, panel, titleLabel, "ButtonCloseClick");
-  controller->textTitle = titleLabel;
+  Box* controller = OfferBox<Box>(canvas, name, {400, 420}, title, box, panel, "ButtonCloseClick");
   controller->textInfo = Note(panel, {350, 120}, 60, note);
   controller->messageBox = box;
   controller->textNumMenu = countLabel;

@@ -38,13 +38,19 @@ GameObject* CloseButton(GameObject* panel, engine::Component& controller, const 
               ->gameObject();
 }
 
-// A row of the settings box: the picked-row highlight and the caption on the left.
-GameObject* Row(GameObject* panel, const char* name, float y, const AllLanguages::Texts& caption,
-                TextRef& captionLabel) {
+// A row of the settings box with the highlight shown while the keys pick it.
+GameObject* RowPanel(GameObject* panel, const char* name, float y) {
   GameObject* row = ui::Panel(panel, name, Place::At({0.5f, 1}, {420, 56}, {0, y}));
   auto* focus = ui::Image(row, "Focus", Place::Fill(), kRowFocus);
   focus->SetRaycastTarget(false);
   focus->gameObject().SetActive(false);
+  return row;
+}
+
+// A setting's row: its caption on the left.
+GameObject* Row(GameObject* panel, const char* name, float y, const AllLanguages::Texts& caption,
+                TextRef& captionLabel) {
+  GameObject* row = RowPanel(panel, name, y);
   captionLabel = ui::Label(row, "Caption", Corner({0, 0.5f}, {250, 56}, {8, 0}), ui::Tr(caption),
                            18, palette::kText, TextAnchor::MiddleLeft);
   captionLabel->SetRaycastTarget(false);
@@ -156,10 +162,7 @@ GameObject* BuildSetting(GameObject& canvas) {
   };
   y -= 8;
   for (const Action& a : actions) {
-    GameObject* row = ui::Panel(panel, a.row, Place::At({0.5f, 1}, {420, 56}, {0, next()}));
-    auto* focus = ui::Image(row, "Focus", Place::Fill(), kRowFocus);
-    focus->SetRaycastTarget(false);
-    focus->gameObject().SetActive(false);
+    GameObject* row = RowPanel(panel, a.row, next());
     setting->*a.label =
         ui::ButtonLabel(ui::TextButton(row, "Button", Place::At({0.5f, 0.5f}, {320, 48}), a.color,
                                        ui::Tr(a.text), 20, setting, a.method));

@@ -1,6 +1,6 @@
 #include "MessageShareFB.h"
 
 void MessageShareFB::ButtonShareClick() {
-  // The share dialog belongs to the social bridge, which has nothing to open on a desktop.
+  Modules::ClickShareFB();
   ButtonCloseClick();
 }
