@@ -91,6 +91,19 @@ TEST_F(MainPageBoxes, TheBackKeyClosesEachBoxThroughItsCloseHandler) {
   }
 }
 
+TEST_F(MainPageBoxes, TheBackKeyDeclinesTheKeysOfARunThatEndsAndClosesTheFirstWinBox) {
+  Modules::statusGame = StatusGame::over;
+  Modules::mesNotEnoughKey->SetActive(true);
+  StepFrames(1);
+  TapKey(engine::Key::Back);  // as the cancel button: the first-win bonus instead of the end
+  EXPECT_FALSE(Modules::mesNotEnoughKey->activeSelf());
+  EXPECT_EQ(Modules::bonusFirst, 1);
+  ASSERT_TRUE(Modules::bonusFirstBox->activeSelf());
+  StepFrames(20);
+  TapKey(engine::Key::Back);  // as its button
+  EXPECT_FALSE(Modules::bonusFirstBox->activeSelf());
+}
+
 TEST_F(MainPageBoxes, TheBackKeyThatOpensTheSettingsDoesNotCloseThemAndTheListClosesFirst) {
   TapKey(engine::Key::Back);  // in the menu: the settings box
   StepFrames(20);
