@@ -16,6 +16,12 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 }  // namespace
 
+bool IsScriptKey(const std::string& name) {
+  for (const char* k : {"back", "left", "right", "up", "down", "space", "return"})
+    if (name == k) return true;
+  return false;
+}
+
 std::string HelpText() {
   return "Usage: lanerush [options]\n"
          "\n"
@@ -28,6 +34,9 @@ std::string HelpText() {
          "  --size WxH          window size in pixels (default 480x800)\n"
          "  --vsync             wait for the display's vertical sync (off by default)\n"
          "  --fps-cap N         at most N frames per second\n"
+         "  --press KEY@N       press KEY (back, left, right, up, down, space, return) at frame N\n"
+         "  --tap X,Y@N         tap at X,Y of the 480x800 reference screen (from the top left)\n"
+         "                      at frame N; both may be given many times\n"
          "  --seed S            seed of the random generator (default 1)\n"
          "  --frame-time SEC    simulated seconds per frame in headless mode (default 1/60)\n"
          "  --data-dir PATH     folder of the profile and device identifier\n"
@@ -109,6 +118,27 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--frame-time expects seconds between 0 and 1, not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--press" || a == "--tap") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      Options::ScriptedInput in;
+      const size_t at = v->rfind('@');
+      bool ok =
+          at != std::string::npos && ParseNumber(v->substr(at + 1), in.frame) && in.frame >= 1;
+      if (ok && a == "--press") {
+        in.key = v->substr(0, at);
+        ok = IsScriptKey(in.key);
+      } else if (ok) {
+        const size_t comma = v->find(',');
+        ok = comma < at && ParseNumber(v->substr(0, comma), in.x) &&
+             ParseNumber(v->substr(comma + 1, at - comma - 1), in.y);
+      }
+      if (!ok) {
+        error = a + (a == "--press" ? " expects KEY@FRAME" : " expects X,Y@FRAME") + ", not '" +
+                *v + "'";
+        return std::nullopt;
+      }
+      o.script.push_back(in);
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--revive") {
@@ -171,6 +201,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.saveLoop >= 0 && (!o.headless || o.autoplay || o.dataDir.empty())) {
     error = "--save-loop runs headless, without --autoplay, on a --data-dir";
+    return std::nullopt;
+  }
+  if (!o.script.empty() && o.headless) {
+    error = "--press and --tap are for the window; leave out --headless";
     return std::nullopt;
   }
   if (!o.framesGiven) o.frames = !o.screenshot.empty() ? 60 : o.headless ? 600 : 0;

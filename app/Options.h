@@ -46,10 +46,22 @@ struct Options {
   bool vsync = false;
   // Frames per second at most, on top of the game's target frame rate; 0: no cap of our own.
   int fpsCap = 0;
+
+  // Scripted input for pictures of boxes and pages: at the start of frame `frame` (counted from
+  // 1) a key is pressed for one frame, or the pointer taps at a point in the reference screen
+  // of 480 x 800 units (x from the left, y from the top), scaled to the window.
+  struct ScriptedInput {
+    int frame = 0;
+    std::string key;  // "back", "left", "right", "up", "down", "space", "return"; empty: a tap
+    float x = 0, y = 0;
+  };
+  std::vector<ScriptedInput> script;
 };
 
 // Parses argv; on a bad option returns nothing and fills `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string HelpText();
+// Whether a key name may be given to --press.
+bool IsScriptKey(const std::string& name);
 
 }  // namespace app

@@ -32,6 +32,32 @@ struct SdlSession {
   ~SdlSession() { SDL_Quit(); }
 };
 
+engine::Key ScriptKey(const std::string& name) {
+  if (name == "back") return engine::Key::Back;
+  if (name == "left") return engine::Key::Left;
+  if (name == "right") return engine::Key::Right;
+  if (name == "up") return engine::Key::Up;
+  if (name == "down") return engine::Key::Down;
+  if (name == "space") return engine::Key::Space;
+  return engine::Key::Return;
+}
+
+// Presses of the scripted input start at their frame and end one frame later, so the game sees
+// each as one key press or one tap.
+void PlayScript(const Options& options, int frame, engine::Input& input, int width, int height) {
+  for (const Options::ScriptedInput& in : options.script) {
+    if (frame != in.frame && frame != in.frame + 1) continue;
+    const bool down = frame == in.frame;
+    if (!in.key.empty()) {
+      input.QueueKey(ScriptKey(in.key), down);
+      continue;
+    }
+    const engine::Vector2 at{in.x / 480.0f * static_cast<float>(width),
+                             (1 - in.y / 800.0f) * static_cast<float>(height)};
+    input.QueuePointer(at, down);
+  }
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
@@ -98,6 +124,11 @@ int RunWindow(const Options& options) {
       input.Handle(e);
     }
     updateSizes();
+    {
+      int dw, dh;
+      window->DrawableSize(dw, dh);
+      PlayScript(options, frames + 1, world.input(), dw, dh);
+    }
     double elapsed = pacer.Tick();
     seconds += elapsed;
     // Screenshots step fixed frames, so the same command gives the same picture.

@@ -2,11 +2,13 @@
 #include "BoxBuild.h"
 
 #include "Controllers.h"
+#include "GiftBoxes.h"
 #include "Icons.h"
 #include "MenuScreen.h"
 #include "Palette.h"
 #include "PauseBoxes.h"
 #include "RunBoxes.h"
+#include "SettingBoxes.h"
 #include "UiBuild.h"
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
@@ -37,12 +39,14 @@ using ui::ButtonLabel;
 const auto Corner = Place::Corner;
 
 // A box of a later screen: it opens and closes as every box does and can be closed by hand.
-GameObject* SimpleBox(GameObject& canvas, const std::string& name, const std::string& title) {
+GameObject* SimpleBox(GameObject& canvas, const std::string& name,
+                      const AllLanguages::Texts& title) {
   GameObject* panel = nullptr;
   GameObject* box = ClosedBox(canvas, name, {{380, 260}}, &panel);
   auto* closer = box->GetComponent<DeactiveMessageBox>();
-  ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), title, 34,
-            palette::kGold);
+  ui::Localized(ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), "", 34,
+                          palette::kGold),
+                title);
   ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {160, 60}, {0, 50}), palette::kRed, "X",
                  30, closer, "DeactiveBox");
   return box;
@@ -113,13 +117,13 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   events->onUp.Add(*page, "InputButtonUp");
 
   Modules::textScorePlay = ui::Label(play, "TextScorePlay", Corner({1, 1}, {240, 46}, {-16, -14}),
-                                  "0000000", 38, palette::kText, TextAnchor::MiddleRight);
+                                     "0000000", 38, palette::kText, TextAnchor::MiddleRight);
   engine::ui::Image* coin =
       ui::Image(play, "IconCoin", Corner({1, 1}, {30, 30}, {-14, -66}), Color::White());
   coin->SetSprite(icons::Get(icons::Icon::coin));
   coin->SetRaycastTarget(false);
-  Modules::textCoinPlay = ui::Label(play, "TextCoinPlay", Corner({1, 1}, {160, 34}, {-50, -64}), "0",
-                                 28, palette::kGold, TextAnchor::MiddleRight);
+  Modules::textCoinPlay = ui::Label(play, "TextCoinPlay", Corner({1, 1}, {160, 34}, {-50, -64}),
+                                    "0", 28, palette::kGold, TextAnchor::MiddleRight);
   engine::ui::Button* pause =
       ui::IconButton(play, "ButtonPause", Corner({0, 1}, {58, 58}, {14, -14}), kButtonDark,
                      icons::Get(icons::Icon::pause), 40, "", 26, page, "ButtonPauseGameClick");
@@ -229,6 +233,10 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
       ui::Label(run.notEnoughKey->Find("Panel"), "TextTotalKeySave",
                 Place::At({0.5f, 0.5f}, {300, 40}, {0, 10}), "", 26, palette::kKey);
   page->textTotalKeySave = owned;
+  for (auto [button, label] : {std::pair{"ButtonApply", &PageMainGame::textButApply},
+                               std::pair{"ButtonCancel", &PageMainGame::textButCancel}})
+    if (GameObject* b = run.notEnoughKey->FindDeep(button))
+      page->*label = b->Find("Text")->GetComponent<engine::ui::Text>();
 
   GameObject* bonusBox = run.bonusFirst;
   if (GameObject* t = bonusBox->FindDeep("TextTitle"))
@@ -241,27 +249,29 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
   struct Later {
     ObjectRef* field;
     const char* name;
-    std::string title;
+    const AllLanguages::Texts& title;
   };
   const Later later[] = {
-      {&page->mesSetting, "MesSetting", ui::Tr(AllLanguages::menuSetting)},
-      {&page->getSkisBox, "GetSkisBox", ui::Tr(AllLanguages::menuGetHoverboard)},
-      {&page->getKeysBox, "GetKeysBox", ui::Tr(AllLanguages::menuGetKeys)},
-      {&page->missionsBox, "MissionsBox", ui::Tr(AllLanguages::menuTitleMissions)},
-      {&page->challengeBox, "ChallengeBox", ui::Tr(AllLanguages::menuTitleChallenge)},
-      {&page->listLanguageBox, "ListLanguageBox", ui::Tr(AllLanguages::menuLanguage)},
-      {&page->rateBox, "RateBox", ui::Tr(AllLanguages::menuRate)},
-      {&page->shareFBBox, "ShareFBBox", ui::Tr(AllLanguages::menuShare)},
-      {&page->inviteFBBox, "InviteFBBox", ui::Tr(AllLanguages::menuInvite)},
-      {&page->networkBox, "NetworkBox", ui::Tr(AllLanguages::menuOnline)},
-      {&page->roomBox, "RoomBox", ui::Tr(AllLanguages::menuOnline)},
-      {&page->findOpponentsBox, "FindOpponentsBox", ui::Tr(AllLanguages::menuFindOpponents)},
-      {&Modules::resultOnlineBox, "ResultOnlineBox", ui::Tr(AllLanguages::menuOnline)},
+      {&page->missionsBox, "MissionsBox", AllLanguages::menuTitleMissions},
+      {&page->challengeBox, "ChallengeBox", AllLanguages::menuTitleChallenge},
+      {&page->networkBox, "NetworkBox", AllLanguages::menuOnline},
+      {&page->roomBox, "RoomBox", AllLanguages::menuOnline},
+      {&page->findOpponentsBox, "FindOpponentsBox", AllLanguages::menuFindOpponents},
+      {&Modules::resultOnlineBox, "ResultOnlineBox", AllLanguages::menuOnline},
   };
   for (const Later& box : later) *box.field = SimpleBox(*canvas, box.name, box.title);
+  const GiftBoxes gifts = BuildGiftBoxes(*canvas, page->textTotalKeys, page->textTotalSkis);
+  page->rateBox = gifts.rate;
+  page->shareFBBox = gifts.shareFB;
+  page->inviteFBBox = gifts.inviteFB;
+  page->getKeysBox = gifts.getKeys;
+  page->getSkisBox = gifts.getSkis;
   const PauseBoxes pause = BuildPauseBoxes(*canvas);
   page->mesPauseGame = pause.pause;
   page->mesCountTime = pause.countTime;
+  const SettingBoxes setting = BuildSettingBoxes(*canvas, pause.pause);
+  page->mesSetting = setting.setting;
+  page->listLanguageBox = setting.listLanguage;
   if (GameObject* title = page->findOpponentsBox->FindDeep("TextTitle"))
     page->textFindOpponents = title->GetComponent<engine::ui::Text>();
 }

@@ -5,6 +5,7 @@
 #include "HeroDemo.h"
 #include "Icons.h"
 #include "ItemContent.h"
+#include "LanguageAssets.h"
 #include "MainPage.h"
 #include "Palette.h"
 #include "ResultPages.h"
@@ -52,10 +53,7 @@ void BuildMainScene(engine::World& w) {
   resources->AddComponent<LoadListEnemy>();
   resources->AddComponent<GetCountryPlayer>();
   auto* assets = resources->AddComponent<ListResourcesGame>();
-  assets->listFontLangA = {"NotoSans",      "NotoSans",      "NotoSans",       "NotoSans",
-                           "NotoSans",      "NotoSans",      "NotoSansArabic", "NotoSansCJK",
-                           "NotoSansCJKkr", "NotoSansCJKsc", "NotoSans"};
-  assets->listFontLangB = assets->listFontLangA;
+  InstallLanguageAssets(*assets);
   InstallSounds(*assets, *resources);
   assets->iconAvatarNull = icons::Get(icons::Icon::avatar);
 

@@ -84,14 +84,21 @@ void TopOfTheScreen(GameObject* menu, PageMainGame* page) {
 void FootOfTheScreen(GameObject* menu, PageMainGame* page) {
   // Rate, share and invite: one row of thirds.
   const engine::Sprite& share = icons::Get(icons::Icon::share);
-  ui::TextButton(menu, "ButtonRate", Place::Band(0, 1.0f / 3, kShareRowY, kShareRowHeight, kGap),
-                 kButtonDark, ui::Tr(AllLanguages::menuRate), 16, page, "ButtonRateClick");
-  ui::IconButton(menu, "ButtonShareFacebook",
-                 Place::Band(1.0f / 3, 2.0f / 3, kShareRowY, kShareRowHeight, kGap), kButtonDark,
-                 share, 28, ui::Tr(AllLanguages::menuShare), 16, page, "ButtonShareFacebook");
-  ui::TextButton(menu, "ButtonInviteFacebook",
-                 Place::Band(2.0f / 3, 1, kShareRowY, kShareRowHeight, kGap), kButtonDark,
-                 ui::Tr(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook");
+  // No page refreshes these three by name: their labels follow the language themselves.
+  ui::Localized(ButtonLabel(ui::TextButton(
+                    menu, "ButtonRate", Place::Band(0, 1.0f / 3, kShareRowY, kShareRowHeight, kGap),
+                    kButtonDark, ui::Tr(AllLanguages::menuRate), 16, page, "ButtonRateClick")),
+                AllLanguages::menuRate);
+  ui::Localized(ButtonLabel(ui::IconButton(
+                    menu, "ButtonShareFacebook",
+                    Place::Band(1.0f / 3, 2.0f / 3, kShareRowY, kShareRowHeight, kGap), kButtonDark,
+                    share, 28, ui::Tr(AllLanguages::menuShare), 16, page, "ButtonShareFacebook")),
+                AllLanguages::menuShare);
+  ui::Localized(
+      ButtonLabel(ui::TextButton(
+          menu, "ButtonInviteFacebook", Place::Band(2.0f / 3, 1, kShareRowY, kShareRowHeight, kGap),
+          kButtonDark, ui::Tr(AllLanguages::menuInvite), 16, page, "ButtonInviteFacebook")),
+      AllLanguages::menuInvite);
 
   page->textButMission = ButtonLabel(
       ui::TextButton(menu, "ButtonMissions", Place::Band(0, 0.5f, kGoalRowY, kGoalRowHeight, kGap),

@@ -5,6 +5,7 @@
 #include "Palette.h"
 #include "UiBuild.h"
 #include "floor/AllLanguages.h"
+#include "floor/CloseOnBack.h"
 #include "floor/UpdateCountTime.h"
 #include "pages/ButtonStatus.h"
 #include "pages/MessagePauseGame.h"
@@ -44,6 +45,9 @@ PauseBoxes BuildPauseBoxes(GameObject& canvas) {
   GameObject* panel = nullptr;
   GameObject* pause = ClosedBox(canvas, "MesPauseGame", {{380, 360}, true}, &panel);
   auto* box = pause->AddComponent<MessagePauseGame>();
+  auto* back = pause->AddComponent<CloseOnBack>();  // resumes, as the resume button does
+  back->target = box;
+  back->method = "ButtonCloseClick";
   box->countTimeResume = count;
   box->effectCount = CountTemplate(canvas.world());
   ui::TextButton(panel, "ButtonResume", Place::At({0.5f, 1}, {200, 90}, {0, -75}), palette::kGreen,

@@ -5,6 +5,7 @@
 #include "Palette.h"
 #include "UiBuild.h"
 #include "floor/AllLanguages.h"
+#include "floor/CloseOnBack.h"
 #include "hero/MessageSaveMe.h"
 #include "pages/ButtonStatus.h"
 #include "pages/MessageBonusFirst.h"
@@ -62,6 +63,9 @@ GameObject* BuildBuyKeys(GameObject& canvas) {
   GameObject* panel = nullptr;
   GameObject* box = ClosedBox(canvas, "MesNotEnoughKey", {{380, 260}}, &panel);
   auto* buyKeys = box->AddComponent<MessageBuyKeys>();
+  auto* back = box->AddComponent<CloseOnBack>();
+  back->target = buyKeys;
+  back->method = "ButtonCancel";
   ui::Label(panel, "TextKeyNeed", Place::At({0.5f, 1}, {340, 60}, {0, -50}),
             ui::Tr(AllLanguages::playKeyNeed), 30, palette::kGold);
   ui::Image(panel, "IconKey", Place::At({0.5f, 0.5f}, {64, 64}, {0, 10}), engine::Color::White())
@@ -77,6 +81,9 @@ GameObject* BuildBonusFirst(GameObject& canvas) {
   GameObject* panel = nullptr;
   GameObject* box = ClosedBox(canvas, "BonusFirstBox", {{400, 320}}, &panel);
   auto* bonus = box->AddComponent<MessageBonusFirst>();
+  auto* back = box->AddComponent<CloseOnBack>();
+  back->target = bonus;
+  back->method = "ButtonCloseBox";
   ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -45}),
             ui::Tr(AllLanguages::playBonusTitle), 36, palette::kGold);
   engine::ui::Text* content = ui::Label(panel, "TextContent", Place::At({0.5f, 0.5f}, {340, 130}),

@@ -1,5 +1,7 @@
 #include "UiBuild.h"
 
+#include "floor/LabelLanguage.h"
+
 namespace content::ui {
 
 using engine::GameObject;
@@ -91,6 +93,14 @@ engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
 
 const std::string& Tr(const AllLanguages::Texts& key) {
   return AllLanguages::Text(key);
+}
+
+engine::ui::Text* Localized(engine::ui::Text* label, const AllLanguages::Texts& key, bool fontB) {
+  auto* language = label->gameObject().AddComponent<LabelLanguage>();
+  language->key = &key;
+  language->fontB = fontB;
+  language->UpdateLanguage();
+  return label;
 }
 
 }  // namespace content::ui

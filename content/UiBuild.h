@@ -57,6 +57,10 @@ engine::ui::Button* IconButton(engine::GameObject* parent, const std::string& na
 engine::ui::Text* ButtonLabel(engine::ui::Button* button);
 // The text of `key` in the current language, for labels built before the language refresh.
 const std::string& Tr(const AllLanguages::Texts& key);
+// Makes `label` show `key` in the current language from the start and after every language
+// change (font B for long descriptions); returns the label.
+engine::ui::Text* Localized(engine::ui::Text* label, const AllLanguages::Texts& key,
+                            bool fontB = false);
 
 // A coloured button with a centred label whose click calls `method` (by name) on `target`
 // (no call without a target).

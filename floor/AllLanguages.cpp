@@ -1,6 +1,7 @@
 #include "AllLanguages.h"
 
 #include "Modules.h"
+#include "engine/ui/Text.h"
 
 const std::vector<std::string> AllLanguages::listLanguage = {
     "English", "Русский", "Français", "Deutsche", "Español",   "Português",
@@ -24,6 +25,10 @@ LANERUSH_NESTED_TEXT_KEYS(LANERUSH_DEFINE_NESTED)
 
 namespace {
 bool isBuilt = false;
+
+const char* const kComposedParts[] = {"menuNoteInvite.start", "menuNoteInvite.end",
+                                      "menuInforDetail.sentence", "menuInforEnd.start",
+                                      "menuInforEnd.end"};
 
 // Exactly one string per language; gaps take the English string.
 AllLanguages::Texts Complete(const std::vector<std::string>* given) {
@@ -90,18 +95,38 @@ engine::ui::FontHandle AllLanguages::FontB() {
   return i < listFontLangB.size() ? listFontLangB[i] : engine::ui::FontHandle();
 }
 
+void AllLanguages::SetText(engine::ui::Text* label, const Texts& key, bool fontB) {
+  if (!label) return;
+  label->SetFont(fontB ? FontB() : FontA());
+  label->SetText(Text(key));
+}
+
+const std::vector<std::string>& AllLanguages::DataKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> out;
+#define LANERUSH_LIST_TEXT(key) out.push_back(#key);
+    LANERUSH_TEXT_KEYS(LANERUSH_LIST_TEXT)
+#undef LANERUSH_LIST_TEXT
+    out.insert(out.end(), std::begin(kComposedParts), std::end(kComposedParts));
+    return out;
+  }();
+  return keys;
+}
+
+const std::vector<std::string>& AllLanguages::NestedKeys() {
+  static const std::vector<std::string> keys = {
+#define LANERUSH_LIST_NESTED(key) #key,
+      LANERUSH_NESTED_TEXT_KEYS(LANERUSH_LIST_NESTED)
+#undef LANERUSH_LIST_NESTED
+  };
+  return keys;
+}
+
 std::vector<std::string> AllLanguages::MissingEnglish(const TextData& data) {
   std::vector<std::string> missing;
-#define LANERUSH_CHECK_TEXT(key) \
-  if (!Find(data, #key) || Find(data, #key)->front().empty()) missing.push_back(#key);
-  LANERUSH_TEXT_KEYS(LANERUSH_CHECK_TEXT)
-#undef LANERUSH_CHECK_TEXT
-  for (const char* part : {"menuNoteInvite.start", "menuNoteInvite.end", "menuInforDetail.sentence",
-                           "menuInforEnd.start", "menuInforEnd.end"})
-    if (!Find(data, part)) missing.push_back(part);
-#define LANERUSH_CHECK_NESTED(key) \
-  if (data.nested.find(#key) == data.nested.end()) missing.push_back(#key);
-  LANERUSH_NESTED_TEXT_KEYS(LANERUSH_CHECK_NESTED)
-#undef LANERUSH_CHECK_NESTED
+  for (const std::string& key : DataKeys())
+    if (!Find(data, key) || Find(data, key)->front().empty()) missing.push_back(key);
+  for (const std::string& key : NestedKeys())
+    if (data.nested.find(key) == data.nested.end()) missing.push_back(key);
   return missing;
 }

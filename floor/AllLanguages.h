@@ -11,6 +11,10 @@
 #include "engine/image/Sprite.h"
 #include "engine/ui/TextLayout.h"
 
+namespace engine::ui {
+class Text;
+}
+
 // The text data as the content provides it: per key, the strings in language order (a
 // language without a string, or an empty one, falls back to English). Composed texts are given
 // by their parts: "menuNoteInvite.start", "menuNoteInvite.end", "menuInforDetail.sentence",
@@ -52,6 +56,14 @@ class AllLanguages {
   // Font A / B of the current language (empty: the text service's default).
   static engine::ui::FontHandle FontA();
   static engine::ui::FontHandle FontB();
+  // A label shows the key in the current language, in font A (titles, buttons, values) or B
+  // (long descriptions); a missing label is skipped.
+  static void SetText(engine::ui::Text* label, const Texts& key, bool fontB = false);
+
+  // The keys the text data gives: the single texts and the parts of the composed ones; and the
+  // nested keys.
+  static const std::vector<std::string>& DataKeys();
+  static const std::vector<std::string>& NestedKeys();
   // Keys of the table that the data did not give in English, for checks of the content.
   static std::vector<std::string> MissingEnglish(const TextData& data);
 };

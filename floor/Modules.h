@@ -80,6 +80,12 @@ class Modules {
   static int RebornPrice();
   // The first run that ends without a revive grants 5000 coins and the reward hoverboard, once.
   static void ShowBonusFirst();
+  // Grants what a watched rewarded video earns, by the kind in itemBonusViewAds: "Skis" two
+  // hoverboards (up to maxHoverboard), "Key" one key.
+  static void RewardKeysSkis();
+  // The share box's action. The share dialog is the social bridge's, which a desktop lacks:
+  // nothing changes and nothing is shown.
+  static void ClickShareFB() {}
   static void HandleGameOver();
 
   // Pays a reward of kind `indexBonus` (0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "Counts.h"
 #include "Modules.h"
 #include "SceneAnimation.h"
 
@@ -16,5 +17,15 @@ void Modules::ShowBonusFirst() {
   if (bonusFirstBox) {
     bonusFirstBox->SetActive(true);
     FireTrigger(*bonusFirstBox, "TriOpen");
+  }
+}
+
+void Modules::RewardKeysSkis() {
+  if (itemBonusViewAds == "Skis") {
+    totalSkis = std::min(AddCapped(totalSkis, 2), maxHoverboard);
+    SaveSkis();
+  } else if (itemBonusViewAds == "Key") {
+    AddTo(totalKey, 1);
+    SaveKey();
   }
 }

@@ -42,6 +42,7 @@ class NoRoof final : public RoofLinks {
   void UpdateKeyLabels(int) override { Missing(); }
   engine::GameObject* Chaser() override { return Missing(), nullptr; }
   void OpenBuyKeysBox() override { Missing(); }
+  void ChangeAllLanguage() override { Missing(); }
   float HeroGroundNear() override { return Missing(), 0.0f; }
   bool IsPickup(const engine::GameObject&) override { return Missing(), false; }
   bool RestartPickup(engine::GameObject&) override { return Missing(), false; }

@@ -51,6 +51,8 @@ class RoofLinks {
   virtual engine::GameObject* Chaser() = 0;
   // Opens the box that offers keys when a revive lacks them.
   virtual void OpenBuyKeysBox() = 0;
+  // The main page's labels in the current language, after a change of it.
+  virtual void ChangeAllLanguage() = 0;
 
   // ---- the hero and the pickups, for the track ----
   // The track's height under the hero in play (0 without one).

@@ -9,3 +9,5 @@
 void FireTrigger(engine::GameObject& object, const std::string& trigger);
 // Plays an animator state of the object from its start.
 void PlayState(engine::GameObject& object, const std::string& state);
+// A box that was told "TriClose" and has not finished closing.
+bool IsClosing(const engine::GameObject& box);

@@ -7,14 +7,6 @@
 #include "floor/SceneAnimation.h"
 #include "platform/AndroidTool.h"
 
-namespace {
-void SetLabel(const TextRef& label, const AllLanguages::Texts& key) {
-  if (!label) return;
-  label->SetFont(AllLanguages::FontA());
-  label->SetText(AllLanguages::Text(key));
-}
-}  // namespace
-
 void MessagePauseGame::ShowMessageBox() {
   Modules::SetStatusButShareVideo(butShareVideo.get());
   UpdateLanguages();
@@ -22,9 +14,9 @@ void MessagePauseGame::ShowMessageBox() {
 }
 
 void MessagePauseGame::UpdateLanguages() {
-  SetLabel(textSetting, AllLanguages::playSetting);
-  SetLabel(textGoHome, AllLanguages::playGoHome);
-  SetLabel(textButUpVideo, AllLanguages::menuUpVideo);
+  AllLanguages::SetText(textSetting.get(), AllLanguages::playSetting);
+  AllLanguages::SetText(textGoHome.get(), AllLanguages::playGoHome);
+  AllLanguages::SetText(textButUpVideo.get(), AllLanguages::menuUpVideo);
 }
 
 void MessagePauseGame::ButtonCloseClick() {

@@ -5,10 +5,7 @@
 #include "floor/UpdateCountTime.h"
 
 void MessageTimeCount::StartCount() {
-  if (textStartIn) {
-    textStartIn->SetFont(AllLanguages::FontA());
-    textStartIn->SetText(AllLanguages::Text(AllLanguages::playStartIn));
-  }
+  AllLanguages::SetText(textStartIn.get(), AllLanguages::playStartIn);
   if (!effectTimeShow) return;
   engine::GameObject* copy = world().Instantiate(*effectTimeShow, &gameObject());
   copy->transform().SetLocalPosition(pointShow);

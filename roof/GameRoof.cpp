@@ -46,6 +46,10 @@ void GameRoof::OpenBuyKeysBox() {
   if (auto* buyKeys = mesNotEnoughKey->GetComponent<MessageBuyKeys>()) buyKeys->StartShowMessage();
 }
 
+void GameRoof::ChangeAllLanguage() {
+  if (PageMainGame* page = PageMainGame::Main()) page->ChangeAllLanguage();
+}
+
 float GameRoof::HeroGroundNear() {
   HeroController* hero = HeroController::Main();
   return hero ? hero->GetGroundNear() : 0.0f;

@@ -36,6 +36,7 @@ class GameRoof final : public RoofLinks, private Modules {
   void UpdateKeyLabels(int keysNeeded) override;
   engine::GameObject* Chaser() override;
   void OpenBuyKeysBox() override;
+  void ChangeAllLanguage() override;
 
   float HeroGroundNear() override;
   bool IsPickup(const engine::GameObject& object) override;

@@ -7,7 +7,13 @@
 #include "floor/SceneAnimation.h"
 #include "online/PageAchievement.h"
 #include "pages/ButtonStatus.h"
+#include "pages/CooldownKey.h"
+#include "pages/CooldownSkis.h"
+#include "pages/MessageInviteFB.h"
 #include "pages/MessagePauseGame.h"
+#include "pages/MessageRate.h"
+#include "pages/MessageSetting.h"
+#include "pages/MessageShareFB.h"
 #include "platform/AndroidTool.h"
 #include "platform/VideoRecorder.h"
 
@@ -23,6 +29,14 @@ void OpenBox(const ObjectRef& box) {
   if (!box) return;
   box->SetActive(true);
   FireTrigger(*box, "TriOpen");
+}
+
+// A box whose controller fills it as it opens.
+template <class Box>
+void OpenBox(const ObjectRef& box, void (Box::*prepare)()) {
+  OpenBox(box);
+  if (!box) return;
+  if (auto* controller = box->GetComponent<Box>()) (controller->*prepare)();
 }
 
 // A page replaces the main page; its controller sits on the root's child "MainCamera".
@@ -70,19 +84,19 @@ void PageMainGame::ButtonOnlineClick() {
 void PageMainGame::ButtonSettingClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenBox(mesSetting);
+  OpenBox(mesSetting, &MessageSetting::StartShowMessage);
 }
 
 void PageMainGame::ButtonSkisMenuClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenBox(getSkisBox);
+  OpenBox<CooldownSkis>(getSkisBox, &CooldownSkis::ShowMessageBox);
 }
 
 void PageMainGame::ButtonKeyMenuClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenBox(getKeysBox);
+  OpenBox<CooldownKey>(getKeysBox, &CooldownKey::ShowMessageBox);
 }
 
 void PageMainGame::ButtonMissionsClick() {
@@ -99,18 +113,18 @@ void PageMainGame::ButtonChallengeClick() {
 
 void PageMainGame::ButtonRateClick() {
   ButtonSound();
-  OpenBox(rateBox);
+  OpenBox(rateBox, &MessageRate::StartShowMessage);
 }
 
 void PageMainGame::ButtonShareFacebook() {
   ButtonSound();
-  OpenBox(shareFBBox);
+  OpenBox(shareFBBox, &MessageShareFB::StartShowMessage);
 }
 
 void PageMainGame::ButtonInviteFacebook() {
   if (Modules::coinMaxInvite < 1) return;
   ButtonSound();
-  OpenBox(inviteFBBox);
+  OpenBox(inviteFBBox, &MessageInviteFB::StartShowMessage);
 }
 
 void PageMainGame::ButtonPauseGameClick() {

@@ -1,6 +1,7 @@
 #include "engine/text/TextService.h"
 
 #include "engine/Log.h"
+#include "engine/ui/Utf8.h"
 #include "text/FontLibrary.h"
 #include "text/GlyphAtlas.h"
 #include "text/ParagraphLayout.h"
@@ -48,6 +49,20 @@ const std::shared_ptr<Texture>& TextService::atlas() const {
 
 bool TextService::HasFont(std::string_view handle) const {
   return impl_->fonts->Has(handle);
+}
+
+std::u32string TextService::MissingCharacters(std::string_view handle,
+                                              std::string_view utf8) const {
+  FontFace* face = impl_->fonts->Has(handle) ? impl_->fonts->Resolve(handle) : nullptr;
+  if (face && face->handle != handle) face = nullptr;  // it did not open: the default stood in
+  std::u32string missing;
+  for (size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = ui::DecodeUtf8(utf8, pos);
+    if (c < 0x20 || c == 0x7F) continue;
+    if (face && face->ft && FT_Get_Char_Index(face->ft, c) != 0) continue;
+    if (missing.find(c) == std::u32string::npos) missing.push_back(c);
+  }
+  return missing;
 }
 
 }  // namespace engine::text

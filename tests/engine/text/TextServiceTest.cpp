@@ -89,6 +89,15 @@ TEST_F(TextServiceTest, EveryScriptOfTheGameFindsItsGlyphs) {
   }
 }
 
+TEST_F(TextServiceTest, MissingCharactersNamesWhatAFaceItselfCannotDraw) {
+  EXPECT_EQ(service_->MissingCharacters("NotoSansArabic", "سلام 12"), U"");
+  EXPECT_EQ(service_->MissingCharacters("NotoSansArabic", "سAلBA\n中"), U"AB中")
+      << "each once, in order; the line feed is not a character to draw";
+  EXPECT_EQ(service_->MissingCharacters("NotoSans", "Tiếng Việt Русский"), U"");
+  EXPECT_EQ(service_->MissingCharacters("NotoSansCJKkr", "한국어"), U"");
+  EXPECT_EQ(service_->MissingCharacters("NoSuchFont", "ab"), U"ab");
+}
+
 TEST_F(TextServiceTest, JapaneseWrapsBetweenCharactersAndLatinAtSpaces) {
   TextLayout one = Lay("こんにちは世界", "NotoSansCJK");
   ASSERT_EQ(one.lines.size(), 1u);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,10 @@ class TextService : public ui::TextShaper {
 
   // Whether a font handle names a font that was found.
   bool HasFont(std::string_view handle) const;
+  // The characters of a UTF-8 text that the font of `handle` itself cannot draw (the fallback
+  // search is not asked), in order, once each; line feeds and other controls are not counted.
+  // Every character when the handle names no font that was found.
+  std::u32string MissingCharacters(std::string_view handle, std::string_view utf8) const;
 
   struct Impl;
 

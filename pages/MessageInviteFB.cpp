@@ -1,0 +1,5 @@
+#include "MessageInviteFB.h"
+
+void MessageInviteFB::ButtonInviteClick() {
+  ButtonCloseClick();
+}

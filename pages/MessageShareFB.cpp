@@ -1,0 +1,6 @@
+#include "MessageShareFB.h"
+
+void MessageShareFB::ButtonShareClick() {
+  Modules::ClickShareFB();
+  ButtonCloseClick();
+}
