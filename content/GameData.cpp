@@ -44,13 +44,16 @@ TextData LoadTextData() {
 }
 
 void InstallTuning() {
-  GameTuning::Install({LoadTrackSpec().laneWidth});
+  const TrackSpec& track = LoadTrackSpec();
+  GameTuning::Install({track.laneWidth, track.speedGame, track.maxSpeedGame, track.maxSpeedAni,
+                       track.speedAddUseRocket});
 }
 
 void LoadGameData() {
+  // The state record's speed group comes from the tuning: installed before the reset.
+  InstallTuning();
   InstallSettings();
   InstallTexts();
-  InstallTuning();
   LoadTrackSpec();
   LoadHeroData();
   LoadItemData();

@@ -554,6 +554,11 @@ TrackSpec LoadTrackSpec() {
 TrackSpec ReadTrackSpec(const DataNode& j) {
   TrackSpec spec;
   spec.laneWidth = Required<float>(j, "laneWidth");
+  const DataNode speed = j.Object("speed");
+  spec.speedGame = Required<float>(speed, "speedGame");
+  spec.maxSpeedGame = Required<float>(speed, "maxSpeedGame");
+  spec.maxSpeedAni = Required<float>(speed, "maxSpeedAni");
+  spec.speedAddUseRocket = Required<float>(speed, "speedAddUseRocket");
   const DataNode c = j.Object("controller");
   spec.controller.numEditSpeed = Required<float>(c, "numEditSpeed");
   spec.controller.maxShowTerrainFront = Required<int>(c, "maxShowTerrainFront");

@@ -74,6 +74,8 @@ struct TrackControllerSpec {
 
 struct TrackSpec {
   float laneWidth = 0;  // units between the centres of two lanes
+  // The run's speed group (see GameTuning).
+  float speedGame = 0, maxSpeedGame = 0, maxSpeedAni = 0, speedAddUseRocket = 0;
   TrackControllerSpec controller;
   std::vector<BlockSpec> blocks;
   std::vector<SceneSpec> scenes;

@@ -1,5 +1,6 @@
 // Tuning values that several subsystems share: the track, the hero, the flight trail and the
-// autoplay bot all place things on the same lanes. Their owner is the content's data
+// autoplay bot all place things on the same lanes, and the run's speed steps are the state
+// record's initial values. Their owner is the content's data
 // (content/data/track.json), installed at start-up like the settings; code reads them here
 // rather than keeping its own copy. Zero until installed.
 #pragma once
@@ -8,6 +9,9 @@ class GameTuning {
  public:
   struct Values {
     float laneWidth = 0;  // units between the centres of two lanes
+    // The run's speed: where a run starts, where its steps stop, the cap of the clips' speed-up
+    // and the jetpack's factor on the track speed.
+    float speedGame = 0, maxSpeedGame = 0, maxSpeedAni = 0, speedAddUseRocket = 0;
   };
 
   // Replaces the values (called by the content at start-up).

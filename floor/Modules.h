@@ -14,6 +14,7 @@
 
 #include "GameEnums.h"
 #include "GameSettings.h"
+#include "GameTuning.h"
 #include "StatusGame.h"
 #include "engine/Engine.h"
 

@@ -56,7 +56,7 @@ void DestroyChildren(const ObjectRef& parent) {
 void GameRoof::ResetGame() {
   statusGame = StatusGame::menu;
   startBonusRoad = false;
-  speedGame = 0.78f;
+  speedGame = GameTuning::Get().speedGame;
   speedAddMoreUse = 1.0f;
   coinPlayer = 0;
   scorePlayer = 0;
