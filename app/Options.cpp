@@ -25,6 +25,9 @@ std::string HelpText() {
          "  --size WxH          window size in pixels (default 480x800)\n"
          "  --vsync             wait for the display's vertical sync (off by default)\n"
          "  --fps-cap N         at most N frames per second\n"
+         "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's resolution\n"
+         "                      and stretch it; the interface stays sharp (default: 1 up to\n"
+         "                      540x960 pixels, less for larger windows)\n"
          "  --seed S            seed of the random generator (default 1)\n"
          "  --frame-time SEC    simulated seconds per frame in headless mode (default 1/60)\n"
          "  --data-dir PATH     folder of the profile and device identifier\n"
@@ -87,6 +90,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!v) return std::nullopt;
       if (!ParseNumber(*v, o.fpsCap) || o.fpsCap < 1 || o.fpsCap > 1000) {
         error = "--fps-cap expects frames per second between 1 and 1000, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--render-scale") {
+      const std::string* v = value("--render-scale");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1)) {
+        error = "--render-scale expects a share of the resolution from 0.25 to 1, not '" + *v + "'";
         return std::nullopt;
       }
     } else if (a == "--seed") {

@@ -37,6 +37,9 @@ struct Options {
   bool vsync = false;
   // Frames per second at most, on top of the game's target frame rate; 0: no cap of our own.
   int fpsCap = 0;
+  // The share of the window's sides the 3D scene is drawn at, stretched over the window (the
+  // interface keeps the full resolution); 0: chosen from the window's size.
+  float renderScale = 0;
 };
 
 // Parses argv; on a bad option returns nothing and fills `error`.

@@ -81,14 +81,14 @@ void SceneRenderer::SetShared(GlProgram& p, const DrawList& list, const View& vi
     p.Set("uFog", engine::Vector2(1e9f, 2e9f));
 }
 
-int SceneRenderer::Draw(const DrawList& list, int screenWidth, int screenHeight) {
+int SceneRenderer::Draw(const DrawList& list, GLuint screen, int screenWidth, int screenHeight) {
   meshes_.SetInstances(list.instances);
   int calls = 0;
   for (const View& view : list.views) {
     if (view.target) {
       if (!targets_.Bind(*view.target)) continue;
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, screen);
       glViewport(0, 0, screenWidth, screenHeight);
     }
     DrawView(list, view, calls);

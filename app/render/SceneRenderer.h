@@ -21,9 +21,9 @@ class SceneRenderer {
   // of its pipelines before the first real frame (software renderers build them lazily).
   void WarmUp();
 
-  // Draws the list; `screenWidth` x `screenHeight` is the size of the default framebuffer.
-  // Returns the number of draw calls made.
-  int Draw(const engine::render::DrawList& list, int screenWidth, int screenHeight);
+  // Draws the list; views without a target texture go to `screen` (0: the default framebuffer),
+  // of `screenWidth` x `screenHeight` pixels. Returns the number of draw calls made.
+  int Draw(const engine::render::DrawList& list, GLuint screen, int screenWidth, int screenHeight);
 
  private:
   GlProgram& ProgramFor(engine::ShaderKind shader);
