@@ -6,11 +6,13 @@
 //                                      then the menu and a run played by the game's bot
 //   bench_frame_figures --headless     the game frame without a window, in the bot's runs
 //
-// Every frame steps the world by 1/60 s whatever the clock says, so that the same frames are
-// drawn from one build to the next. bench/frame-figures runs each three times on two cores and
-// prints the medians. Goals (llvmpipe, two cores): 60 frames a second or more at 1080x1920 in
-// the menu and in a run, with the 99th percentile under 20 ms; no frame of the first 10 s above
-// twice the median; a game frame of 5 us or less on one core; no heap allocations per frame.
+// With --run-picture PNG the window run only saves a picture of a run, 4 s after it became
+// steady, to compare builds. Every frame steps the world by 1/60 s whatever the clock says, so that
+// the same frames are drawn from one build to the next. bench/frame-figures runs each three times
+// on two cores and prints the medians. Goals (llvmpipe, two cores): 60 frames a second or more at
+// 1080x1920 in the menu and in a run, with the 99th percentile under 20 ms; no frame of the first
+// 10 s above twice the median; a game frame of 5 us or less on one core; no heap allocations per
+// frame.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -33,6 +35,7 @@
 #include "engine/Engine.h"
 #include "engine/text/TextService.h"
 #include "render/Renderer.h"
+#include "render/Screenshot.h"
 
 namespace {
 
@@ -79,7 +82,8 @@ struct Stretch {
 
 class WindowedGame {
  public:
-  WindowedGame(int width, int height) : width_(width), height_(height) {}
+  WindowedGame(int width, int height, float renderScale, bool smooth)
+      : width_(width), height_(height), renderScale_(renderScale), smooth_(smooth) {}
   ~WindowedGame() {
     world_.reset();
     renderer_.reset();
@@ -99,6 +103,8 @@ class WindowedGame {
     if (!window_) return false;
     renderer_ = std::make_unique<app::Renderer>();
     if (!renderer_->Prepare(error)) return false;
+    renderer_->SetRenderScale(renderScale_);
+    renderer_->SetSmoothStretch(smooth_);
     engine::text::TextService::InstallDefault();
     folder_ = FreshFolder("window");
     world_ = std::make_unique<engine::World>(engine::WorldOptions{7, folder_});
@@ -118,7 +124,7 @@ class WindowedGame {
     int dw = 0, dh = 0;
     window_->DrawableSize(dw, dh);
     app::FrameStats stats = renderer_->Draw(*world_, dw, dh);
-    window_->Swap();
+    if (!keepPicture_) window_->Swap();
     // The software renderer draws behind the program's back and lets frames queue up; waiting
     // for each makes a frame's time the whole of its cost, as a display that shows every
     // frame would.
@@ -160,10 +166,20 @@ class WindowedGame {
   }
 
   bool Steady() const { return bot_->Steady(); }
+  bool Save(const std::string& path) {
+    int dw = 0, dh = 0;
+    window_->DrawableSize(dw, dh);
+    keepPicture_ = true;
+    Frame(true);
+    return app::SaveScreenshot(path, dw, dh);
+  }
 
  private:
   int width_, height_;
+  float renderScale_;
+  bool smooth_;
   bool sdl_ = false;
+  bool keepPicture_ = false;
   std::filesystem::path folder_;
   std::unique_ptr<app::Window> window_;
   std::unique_ptr<app::Renderer> renderer_;
@@ -181,12 +197,20 @@ void PrintStretch(const char* what, int width, int height, const Stretch& s) {
       frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0);
 }
 
-int RunWindow(int width, int height, int frames) {
+// The picture of a run a few seconds after it became steady, for comparing builds.
+int SaveRunPicture(WindowedGame& game, const std::string& path) {
+  if (!game.FramesUntil(true, 60 * 60, [&] { return game.Steady(); })) return 1;
+  game.FramesUntil(true, 240, [] { return false; });
+  return game.Save(path) ? 0 : 1;
+}
+
+int RunWindow(int width, int height, int frames, float renderScale, bool smooth,
+              const std::string& shot) {
   // A real GL context without a display server (a given driver is respected); compiled shaders
   // are not taken from an earlier run, so the start is a cold one.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  WindowedGame game(width, height);
+  WindowedGame game(width, height, renderScale, smooth);
   std::string error;
   if (!game.Open(error)) {
     std::fprintf(stderr, "bench_frame_figures: no window: %s\n", error.c_str());
@@ -196,6 +220,7 @@ int RunWindow(int width, int height, int frames) {
     std::fprintf(stderr, "bench_frame_figures: the menu never appeared\n");
     return 1;
   }
+  if (!shot.empty()) return SaveRunPicture(game, shot);
   const Stretch start = game.Measure(false, 600, true);
   const auto slowest = std::max_element(start.frameMs.begin(), start.frameMs.end());
   const double median = Percentile(start.frameMs, 50);
@@ -253,7 +278,9 @@ int RunHeadless(int frames) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: bench_frame_figures --window WxH [--frames N] | --headless [--frames N]\n");
+               "usage: bench_frame_figures --window WxH [--frames N] [--render-scale S]\n"
+               "                           [--render-filter linear|nearest] [--run-picture PNG]\n"
+               "       bench_frame_figures --headless [--frames N]\n");
   return 2;
 }
 
@@ -264,6 +291,9 @@ int main(int argc, char** argv) {
   int width = 0, height = 0;
   bool headless = false;
   int frames = 0;
+  float renderScale = 0;  // the window's default
+  bool smooth = true;
+  std::string shot;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--headless") {
       headless = true;
@@ -271,6 +301,12 @@ int main(int argc, char** argv) {
       if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 64 ||
           height < 64)
         return Usage();
+    } else if (args[i] == "--render-scale" && i + 1 < args.size()) {
+      renderScale = static_cast<float>(std::atof(args[++i].c_str()));
+    } else if (args[i] == "--run-picture" && i + 1 < args.size()) {
+      shot = args[++i];
+    } else if (args[i] == "--render-filter" && i + 1 < args.size()) {
+      smooth = args[++i] != "nearest";
     } else if (args[i] == "--frames" && i + 1 < args.size()) {
       frames = std::atoi(args[++i].c_str());
     } else {
@@ -278,6 +314,7 @@ int main(int argc, char** argv) {
     }
   }
   if (headless) return RunHeadless(frames > 0 ? frames : 20000);
-  if (width > 0) return RunWindow(width, height, frames > 0 ? frames : 900);
+  if (width > 0)
+    return RunWindow(width, height, frames > 0 ? frames : 900, renderScale, smooth, shot);
   return Usage();
 }

@@ -5,7 +5,7 @@
 namespace app {
 
 bool Renderer::Prepare(std::string& error) {
-  if (!scene_.Prepare(error) || !ui_.Prepare(error)) return false;
+  if (!scene_.Prepare(error) || !ui_.Prepare(error) || !sceneTarget_.Prepare(error)) return false;
   scene_.WarmUp();
   return true;
 }
@@ -19,8 +19,9 @@ FrameStats Renderer::Draw(engine::World& world, int screenWidth, int screenHeigh
             sceneHeight = ScaledSide(screenHeight, scale);
   if (sceneWidth == screenWidth && sceneHeight == screenHeight) scale = 1;
   if (scale < 1 && !list_.views.empty() && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
-    stats.sceneDrawCalls = scene_.Draw(list_, sceneTarget_.framebuffer(), sceneWidth, sceneHeight);
-    sceneTarget_.StretchToScreen(screenWidth, screenHeight);
+    stats.sceneDrawCalls =
+        scene_.Draw(list_, sceneTarget_.framebuffer(), sceneWidth, sceneHeight) + 1;
+    sceneTarget_.StretchToScreen(screenWidth, screenHeight, smoothStretch_);
   } else {
     scale = 1;
     stats.sceneDrawCalls = scene_.Draw(list_, 0, screenWidth, screenHeight);

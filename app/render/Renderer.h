@@ -28,6 +28,9 @@ class Renderer {
   // The share of the window's sides the scene is drawn at (the interface always gets the full
   // resolution); 0 chooses it from the window's size (see DefaultRenderScale).
   void SetRenderScale(float scale) { renderScale_ = scale; }
+  // Whether the scaled scene is filtered as it is stretched (on by default) or shown in blocks of
+  // pixels, which a software renderer draws much faster.
+  void SetSmoothStretch(bool smooth) { smoothStretch_ = smooth; }
   // The scale the last frame was drawn at.
   float renderScale() const { return lastScale_; }
 
@@ -35,6 +38,7 @@ class Renderer {
   SceneRenderer scene_;
   SceneTarget sceneTarget_;
   float renderScale_ = 0, lastScale_ = 1;
+  bool smoothStretch_ = true;
   UiRenderer ui_;
   engine::render::DrawList list_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "render/Shaders.h"
 
 namespace app {
 
@@ -26,6 +27,13 @@ int ScaledSide(int side, float scale) {
 
 SceneTarget::~SceneTarget() {
   Free();
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool SceneTarget::Prepare(std::string& error) {
+  if (!stretch_.Build(shaders::kStretchVertex, shaders::kStretchFragment, "", error)) return false;
+  glGenVertexArrays(1, &emptyVao_);
+  return true;
 }
 
 void SceneTarget::Free() {
@@ -44,8 +52,10 @@ bool SceneTarget::Bind(int width, int height) {
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    filter_ = 0;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     glGenRenderbuffers(1, &depth_);
@@ -66,12 +76,29 @@ bool SceneTarget::Bind(int width, int height) {
   return true;
 }
 
-void SceneTarget::StretchToScreen(int screenWidth, int screenHeight) {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+void SceneTarget::StretchToScreen(int screenWidth, int screenHeight, bool smooth) {
+  // A drawn triangle rather than a framebuffer blit: the software renderer blits through a
+  // slow general path, while this joins the interface's drawing that follows.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth, screenHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  stretch_.Use();
+  stretch_.Set("uScene", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colour_);
+  const int filter = smooth ? GL_LINEAR : GL_NEAREST;
+  if (filter != filter_) {
+    filter_ = filter;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  }
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace app

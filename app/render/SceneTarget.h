@@ -5,6 +5,10 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
+#include "render/GlProgram.h"
+
 namespace app {
 
 // The render scale the window starts with when none is asked for: full resolution up to the
@@ -22,16 +26,24 @@ class SceneTarget {
   SceneTarget(const SceneTarget&) = delete;
   SceneTarget& operator=(const SceneTarget&) = delete;
 
+  // Compiles the stretching shader; false, with the reason, when the context cannot.
+  bool Prepare(std::string& error);
+
   // Makes (or resizes) the target and binds it; false when the driver cannot.
   bool Bind(int width, int height);
   GLuint framebuffer() const { return framebuffer_; }
-  // Stretches what was drawn over the default framebuffer of `screenWidth` x `screenHeight`.
-  void StretchToScreen(int screenWidth, int screenHeight);
+  // Stretches what was drawn over the default framebuffer of `screenWidth` x `screenHeight`,
+  // filtered (bilinear) when `smooth`, else each scene pixel as a block: on a software renderer
+  // the filtered fetch costs about four times as much, a good share of a large window's frame.
+  void StretchToScreen(int screenWidth, int screenHeight, bool smooth);
 
  private:
   void Free();
+  GlProgram stretch_;
+  GLuint emptyVao_ = 0;  // the triangle comes from gl_VertexID alone
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
+  int filter_ = 0;  // of the colour texture, as last set
 };
 
 }  // namespace app

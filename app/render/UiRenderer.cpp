@@ -17,7 +17,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Prepare(std::string& error) {
-  if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, "", error)) return false;
+  if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, "", error) ||
+      !plain_.Build(shaders::kUiVertex, shaders::kUiFragment, "#define UNTEXTURED 1\n", error))
+    return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -162,11 +164,15 @@ int UiRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
+  const Vector2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  plain_.Use();
+  plain_.Set("uScreen", screen);
+  plain_.Set("uUvScale", Vector2(1, 1));
   program_.Use();
-  program_.Set("uScreen",
-               Vector2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
+  program_.Set("uScreen", screen);
   program_.Set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
+  const GlProgram* current = &program_;
   int calls = 0;
   for (const Run& r : runs_) {
     if (r.count == 0) continue;
@@ -178,12 +184,19 @@ int UiRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
         glDisable(GL_BLEND);
     }
     const engine::Texture* texture = r.atlas && service ? service->atlas().get() : r.texture;
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
-    if (r.atlas && texture)
-      program_.Set("uUvScale", Vector2(1.0f / static_cast<float>(texture->width()),
-                                       1.0f / static_cast<float>(texture->height())));
-    else
-      program_.Set("uUvScale", Vector2(1, 1));
+    const GlProgram* wanted = texture || r.atlas ? &program_ : &plain_;
+    if (wanted != current) {
+      current = wanted;
+      current->Use();
+    }
+    if (current == &program_) {
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
+      if (r.atlas && texture)
+        program_.Set("uUvScale", Vector2(1.0f / static_cast<float>(texture->width()),
+                                         1.0f / static_cast<float>(texture->height())));
+      else
+        program_.Set("uUvScale", Vector2(1, 1));
+    }
     if (r.clipped) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(std::floor(r.clip.x)), static_cast<GLint>(std::floor(r.clip.y)),

@@ -55,7 +55,7 @@ class UiRenderer {
   void Emit(const engine::ui::UiDrawItem& item, engine::Vector2 p, engine::Vector2 uv,
             engine::Color c, bool screenSpace = false);
 
-  GlProgram program_;
+  GlProgram program_, plain_;  // textured, and vertex colours alone
   GLuint vao_ = 0, buffer_ = 0;
   size_t capacity_ = 0;
   TextureCache textures_;
