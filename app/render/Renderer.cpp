@@ -18,6 +18,14 @@ FrameStats Renderer::Draw(engine::World& world, int screenWidth, int screenHeigh
   const int sceneWidth = ScaledSide(screenWidth, scale),
             sceneHeight = ScaledSide(screenHeight, scale);
   if (sceneWidth == screenWidth && sceneHeight == screenHeight) scale = 1;
+  if (!screenWarm_) {
+    scene_.WarmUpInto(0, screenWidth, screenHeight);
+    screenWarm_ = true;
+  }
+  if (scale < 1 && !targetWarm_ && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
+    scene_.WarmUpInto(sceneTarget_.framebuffer(), sceneWidth, sceneHeight);
+    targetWarm_ = true;
+  }
   if (scale < 1 && !list_.views.empty() && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
     stats.sceneDrawCalls =
         scene_.Draw(list_, sceneTarget_.framebuffer(), sceneWidth, sceneHeight) + 1;

@@ -1,5 +1,6 @@
 #include "render/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/Shaders.h"
@@ -24,6 +25,20 @@ bool SceneRenderer::Prepare(std::string& error) {
 void SceneRenderer::WarmUp() {
   engine::Texture scratch(4, 4);
   if (!targets_.Bind(scratch)) return;
+  DrawWarmUp();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::WarmUpInto(GLuint framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, std::min(width, 4), std::min(height, 4));
+  DrawWarmUp();
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawWarmUp() {
   DrawList list;
   View view;
   view.width = view.height = 4;
@@ -47,7 +62,6 @@ void SceneRenderer::WarmUp() {
   int calls = 0;
   DrawView(list, view, calls);
   glFinish();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GlProgram& SceneRenderer::ProgramFor(engine::ShaderKind shader) {
