@@ -178,7 +178,14 @@ TEST_F(InputMapperTest, AFlickWithinOneFrameReachesTheGameAsItsPressMovesAndRele
                                                      {PointerInputEvent::Move, {180, 400}},
                                                      {PointerInputEvent::Move, {240, 420}},
                                                      {PointerInputEvent::Release, {300, 420}}};
-    EXPECT_EQ(world.input().pointerEvents(), expected);
+    const std::vector<PointerInputEvent>& got = world.input().pointerEvents();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].kind, expected[i].kind) << i;
+      // A finger comes as a share of the window: pixels within rounding.
+      EXPECT_NEAR(got[i].position.x, expected[i].position.x, 1e-3f) << i;
+      EXPECT_NEAR(got[i].position.y, expected[i].position.y, 1e-3f) << i;
+    }
     EXPECT_TRUE(world.input().GetPointerDown());
     EXPECT_TRUE(world.input().GetPointerUp());
     Frame();
