@@ -15,6 +15,7 @@
 // frame.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,7 +79,19 @@ struct Stretch {
   uint64_t allocations = 0;
   int drawCalls = 0;
   double seconds = 0;
+  double cpuSeconds = 0;  // of every thread (the software renderer's too)
 };
+
+// Processor time of the whole process: on a busy machine it says what the frames cost when the
+// clock also counts the waits for other programs.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 class WindowedGame {
  public:
@@ -148,6 +161,7 @@ class WindowedGame {
     Stretch s;
     s.frameMs.reserve(static_cast<size_t>(frames));
     const uint64_t allocationsBefore = bench::AllocationCount();
+    const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     for (int i = 0; i < frames; ++i) {
@@ -161,6 +175,7 @@ class WindowedGame {
       s.frameMs.push_back(Milliseconds(last - begin));
     }
     s.seconds = std::chrono::duration<double>(last - start).count();
+    s.cpuSeconds = CpuSeconds() - cpuBefore;
     s.allocations = bench::AllocationCount() - allocationsBefore;
     return s;
   }
@@ -191,10 +206,11 @@ void PrintStretch(const char* what, int width, int height, const Stretch& s) {
   const double frames = static_cast<double>(s.frameMs.size());
   std::printf(
       "%s %dx%d: %.1f fps, p99 %.1f ms, median %.1f ms, %d draw calls, %.2f allocations per "
-      "frame\n",
+      "frame, %.1f ms of processor time per frame\n",
       what, width, height, s.seconds > 0 ? frames / s.seconds : 0.0, Percentile(s.frameMs, 99),
       Percentile(s.frameMs, 50), s.drawCalls,
-      frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0);
+      frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0,
+      frames > 0 ? s.cpuSeconds * 1000 / frames : 0.0);
 }
 
 // The picture of a run a few seconds after it became steady, for comparing builds.

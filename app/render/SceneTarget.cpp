@@ -87,9 +87,11 @@ void SceneTarget::StretchToScreen(int screenWidth, int screenHeight, bool smooth
   glDepthMask(GL_FALSE);
   stretch_.Use();
   stretch_.Set("uScene", 0);
+  stretch_.Set("uScreen",
+               engine::Vector2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
-  const int filter = smooth ? GL_LINEAR : GL_NEAREST;
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
   if (filter != filter_) {
     filter_ = filter;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -34,7 +34,7 @@ class SceneTarget {
   GLuint framebuffer() const { return framebuffer_; }
   // Stretches what was drawn over the default framebuffer of `screenWidth` x `screenHeight`,
   // filtered (bilinear) when `smooth`, else each scene pixel as a block: on a software renderer
-  // the filtered fetch costs about four times as much, a good share of a large window's frame.
+  // the filtered fetch costs about as much again as the rest of a large window's frame.
   void StretchToScreen(int screenWidth, int screenHeight, bool smooth);
 
  private:
@@ -43,7 +43,7 @@ class SceneTarget {
   GLuint emptyVao_ = 0;  // the triangle comes from gl_VertexID alone
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
-  int filter_ = 0;  // of the colour texture, as last set
+  GLint filter_ = 0;  // of the colour texture, as last set
 };
 
 }  // namespace app

@@ -106,22 +106,20 @@ void main() {
 )";
 
 const char* const kStretchVertex = R"(#version 330 core
-out vec2 vUv;
-
 void main() {
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = corner;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kStretchFragment = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D uScene;
+// The screen's size in pixels.
+uniform vec2 uScreen;
 out vec4 fragColor;
 
 void main() {
-  fragColor = texture(uScene, vUv);
+  fragColor = texture(uScene, gl_FragCoord.xy / uScreen);
 }
 )";
 

@@ -12,7 +12,7 @@ extern const char* const kMeshFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // The scene drawn below the window's resolution, stretched over the window: one triangle over
-// the whole screen sampling the scene's colour texture.
+// the whole screen reading the scene's colour texture (its filter says how).
 extern const char* const kStretchVertex;
 extern const char* const kStretchFragment;
 // Widgets: screen-pixel triangles, textured and tinted; with UNTEXTURED, the vertex colours alone
