@@ -34,7 +34,7 @@ class SceneTarget {
   GLuint framebuffer() const { return framebuffer_; }
   // Stretches what was drawn over the default framebuffer of `screenWidth` x `screenHeight`,
   // filtered (bilinear) when `smooth`, else each scene pixel as a block: on a software renderer
-  // the filtered fetch costs about as much again as the rest of a large window's frame.
+  // the filtered fetch adds about half the cost of the rest of a large window's frame.
   void StretchToScreen(int screenWidth, int screenHeight, bool smooth);
 
  private:
