@@ -37,6 +37,11 @@ std::string HelpText() {
          "  --press KEY@N       press KEY (back, left, right, up, down, space, return) at frame N\n"
          "  --tap X,Y@N         tap at X,Y of the 480x800 reference screen (from the top left)\n"
          "                      at frame N; both may be given many times\n"
+         "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's resolution\n"
+         "                      and stretch it; the interface stays sharp (default: 1 up to\n"
+         "                      540x960 pixels, less for larger windows)\n"
+         "  --render-filter F   how the scaled scene is stretched: linear (default, smooth) or\n"
+         "                      nearest (blocks of pixels, faster on a software renderer)\n"
          "  --seed S            seed of the random generator (default 1)\n"
          "  --frame-time SEC    simulated seconds per frame in headless mode (default 1/60)\n"
          "  --data-dir PATH     folder of the profile and device identifier\n"
@@ -104,6 +109,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--fps-cap expects frames per second between 1 and 1000, not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--render-scale") {
+      const std::string* v = value("--render-scale");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.renderScale) || !(o.renderScale >= 0.25f && o.renderScale <= 1)) {
+        error = "--render-scale expects a share of the resolution from 0.25 to 1, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--render-filter") {
+      const std::string* v = value("--render-filter");
+      if (!v) return std::nullopt;
+      if (*v != "linear" && *v != "nearest") {
+        error = "--render-filter expects linear or nearest, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.smoothStretch = *v == "linear";
     } else if (a == "--seed") {
       const std::string* v = value("--seed");
       if (!v) return std::nullopt;

@@ -56,6 +56,11 @@ struct Options {
     float x = 0, y = 0;
   };
   std::vector<ScriptedInput> script;
+  // The share of the window's sides the 3D scene is drawn at, stretched over the window (the
+  // interface keeps the full resolution); 0: chosen from the window's size.
+  float renderScale = 0;
+  // The scaled scene filtered as it is stretched (else in blocks of pixels, which is faster).
+  bool smoothStretch = true;
 };
 
 // Parses argv; on a bad option returns nothing and fills `error`.

@@ -75,6 +75,8 @@ int RunWindow(const Options& options) {
     return kExitNoDisplay;
   }
   engine::Log::Info("renderer: " + window->Description());
+  renderer.SetRenderScale(options.renderScale);
+  renderer.SetSmoothStretch(options.smoothStretch);
   SDL_StartTextInput();
 
   // Labels measure with the real fonts from the start, so the first layout is the final one.

@@ -21,6 +21,10 @@ MeshBuffers::~MeshBuffers() {
 }
 
 void MeshBuffers::Upload() {
+  // A driver with base instances (OpenGL 4.2) draws from an instance offset without the vertex
+  // arrays changing; changing them every draw makes Mesa rebuild its vertex fetch after a few
+  // frames (a 30 to 60 ms stall on the software renderer).
+  baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
   glGenBuffers(1, &instanceBuffer_);
   for (int k = 0; k < engine::kMeshKindCount; ++k) {
     const engine::MeshData& data = engine::BuiltinMesh(static_cast<engine::MeshKind>(k));
@@ -52,6 +56,7 @@ void MeshBuffers::Upload() {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
+    PointInstances(0);
   }
   glBindVertexArray(0);
 }
@@ -87,6 +92,11 @@ void MeshBuffers::Draw(engine::MeshKind kind, uint32_t first, uint32_t count) {
   if (k >= meshes_.size() || count == 0) return;
   const Gpu& g = meshes_[k];
   glBindVertexArray(g.vao);
+  if (baseInstance_) {
+    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(count), first);
+    return;
+  }
   PointInstances(first);
   glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));

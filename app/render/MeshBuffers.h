@@ -35,6 +35,7 @@ class MeshBuffers {
 
   std::array<Gpu, engine::kMeshKindCount> meshes_{};
   GLuint instanceBuffer_ = 0;
+  bool baseInstance_ = false;
   size_t instanceCapacity_ = 0;
 };
 

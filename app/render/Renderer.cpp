@@ -1,9 +1,11 @@
 #include "render/Renderer.h"
 
+#include <algorithm>
+
 namespace app {
 
 bool Renderer::Prepare(std::string& error) {
-  if (!scene_.Prepare(error) || !ui_.Prepare(error)) return false;
+  if (!scene_.Prepare(error) || !ui_.Prepare(error) || !sceneTarget_.Prepare(error)) return false;
   scene_.WarmUp();
   return true;
 }
@@ -11,7 +13,28 @@ bool Renderer::Prepare(std::string& error) {
 FrameStats Renderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
   FrameStats stats;
   engine::render::ExtractDrawList(world, list_);
-  stats.sceneDrawCalls = scene_.Draw(list_, screenWidth, screenHeight);
+  float scale = renderScale_ > 0 ? std::min(renderScale_, 1.0f)
+                                 : DefaultRenderScale(screenWidth, screenHeight);
+  const int sceneWidth = ScaledSide(screenWidth, scale),
+            sceneHeight = ScaledSide(screenHeight, scale);
+  if (sceneWidth == screenWidth && sceneHeight == screenHeight) scale = 1;
+  if (!screenWarm_) {
+    scene_.WarmUpInto(0, screenWidth, screenHeight);
+    screenWarm_ = true;
+  }
+  if (scale < 1 && !targetWarm_ && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
+    scene_.WarmUpInto(sceneTarget_.framebuffer(), sceneWidth, sceneHeight);
+    targetWarm_ = true;
+  }
+  if (scale < 1 && !list_.views.empty() && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
+    stats.sceneDrawCalls =
+        scene_.Draw(list_, sceneTarget_.framebuffer(), sceneWidth, sceneHeight) + 1;
+    sceneTarget_.StretchToScreen(screenWidth, screenHeight, smoothStretch_);
+  } else {
+    scale = 1;
+    stats.sceneDrawCalls = scene_.Draw(list_, 0, screenWidth, screenHeight);
+  }
+  lastScale_ = scale;
   if (list_.views.empty()) {
     // No camera: an empty screen rather than last frame's leftovers.
     glClearColor(0, 0, 0, 1);

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/render/DrawList.h"
 #include "render/SceneRenderer.h"
+#include "render/SceneTarget.h"
 #include "render/UiRenderer.h"
 
 namespace app {
@@ -24,8 +25,22 @@ class Renderer {
   bool Prepare(std::string& error);
   FrameStats Draw(engine::World& world, int screenWidth, int screenHeight);
 
+  // The share of the window's sides the scene is drawn at (the interface always gets the full
+  // resolution); 0 chooses it from the window's size (see DefaultRenderScale).
+  void SetRenderScale(float scale) { renderScale_ = scale; }
+  // Whether the scaled scene is filtered as it is stretched (on by default) or shown in blocks of
+  // pixels, which a software renderer draws much faster.
+  void SetSmoothStretch(bool smooth) { smoothStretch_ = smooth; }
+  // The scale the last frame was drawn at.
+  float renderScale() const { return lastScale_; }
+
  private:
   SceneRenderer scene_;
+  SceneTarget sceneTarget_;
+  float renderScale_ = 0, lastScale_ = 1;
+  bool smoothStretch_ = true;
+  // The screen and the scaled target have had their pipelines built (see SceneRenderer::WarmUp).
+  bool screenWarm_ = false, targetWarm_ = false;
   UiRenderer ui_;
   engine::render::DrawList list_;
 };

@@ -1,5 +1,6 @@
 #include "render/SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/Shaders.h"
@@ -24,6 +25,20 @@ bool SceneRenderer::Prepare(std::string& error) {
 void SceneRenderer::WarmUp() {
   engine::Texture scratch(4, 4);
   if (!targets_.Bind(scratch)) return;
+  DrawWarmUp();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::WarmUpInto(GLuint framebuffer, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, std::min(width, 4), std::min(height, 4));
+  DrawWarmUp();
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::DrawWarmUp() {
   DrawList list;
   View view;
   view.width = view.height = 4;
@@ -47,7 +62,6 @@ void SceneRenderer::WarmUp() {
   int calls = 0;
   DrawView(list, view, calls);
   glFinish();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GlProgram& SceneRenderer::ProgramFor(engine::ShaderKind shader) {
@@ -81,14 +95,14 @@ void SceneRenderer::SetShared(GlProgram& p, const DrawList& list, const View& vi
     p.Set("uFog", engine::Vector2(1e9f, 2e9f));
 }
 
-int SceneRenderer::Draw(const DrawList& list, int screenWidth, int screenHeight) {
+int SceneRenderer::Draw(const DrawList& list, GLuint screen, int screenWidth, int screenHeight) {
   meshes_.SetInstances(list.instances);
   int calls = 0;
   for (const View& view : list.views) {
     if (view.target) {
       if (!targets_.Bind(*view.target)) continue;
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, screen);
       glViewport(0, 0, screenWidth, screenHeight);
     }
     DrawView(list, view, calls);

@@ -17,16 +17,21 @@ class SceneRenderer {
   // Compiles every shader and uploads every mesh; false, with the reason, when the GL context
   // cannot run them.
   bool Prepare(std::string& error);
-  // Draws each shader with each mesh once into a tiny target, so that the driver has built all
-  // of its pipelines before the first real frame (software renderers build them lazily).
+  // Draws each shader with each mesh, blended and not, once into a tiny target, so that the
+  // driver has built all of its pipelines before the first real frame (software renderers build
+  // them lazily, for each kind of framebuffer they draw into).
   void WarmUp();
+  // The same into the corner of `framebuffer` (0: the screen), which is cleared after; for each
+  // kind of framebuffer the screen's cameras draw into, before its first frame.
+  void WarmUpInto(GLuint framebuffer, int width, int height);
 
-  // Draws the list; `screenWidth` x `screenHeight` is the size of the default framebuffer.
-  // Returns the number of draw calls made.
-  int Draw(const engine::render::DrawList& list, int screenWidth, int screenHeight);
+  // Draws the list; views without a target texture go to `screen` (0: the default framebuffer),
+  // of `screenWidth` x `screenHeight` pixels. Returns the number of draw calls made.
+  int Draw(const engine::render::DrawList& list, GLuint screen, int screenWidth, int screenHeight);
 
  private:
   GlProgram& ProgramFor(engine::ShaderKind shader);
+  void DrawWarmUp();
   void DrawView(const engine::render::DrawList& list, const engine::render::View& view, int& calls);
   void DrawSky(const engine::render::View& view);
   void SetShared(GlProgram& p, const engine::render::DrawList& list,

@@ -105,6 +105,24 @@ void main() {
 }
 )";
 
+const char* const kStretchVertex = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+uniform sampler2D uScene;
+// The screen's size in pixels.
+uniform vec2 uScreen;
+out vec4 fragColor;
+
+void main() {
+  fragColor = texture(uScene, gl_FragCoord.xy / uScreen);
+}
+)";
+
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;  // screen pixels, origin at the bottom left
 layout(location = 1) in vec2 aUv;
@@ -130,7 +148,11 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 
 void main() {
+#ifdef UNTEXTURED
+  fragColor = vColor;
+#else
   fragColor = texture(uTexture, vUv) * vColor;
+#endif
 }
 )";
 

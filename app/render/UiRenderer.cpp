@@ -17,7 +17,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Prepare(std::string& error) {
-  if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, "", error)) return false;
+  if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, "", error) ||
+      !plain_.Build(shaders::kUiVertex, shaders::kUiFragment, "#define UNTEXTURED 1\n", error))
+    return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -43,7 +45,8 @@ void UiRenderer::Push(const engine::Texture* texture, bool atlas, const UiDrawIt
     bool sameClip = r.clipped == item.clipped && (!item.clipped || r.clip == item.clip);
     if (r.texture == texture && r.atlas == atlas && sameClip) return;
   }
-  runs_.push_back({texture, atlas, item.clipped, item.clip, vertices_.size(), 0});
+  runs_.push_back(
+      {texture, atlas, item.clipped, item.clip, vertices_.size(), 0, texture != nullptr || atlas});
 }
 
 void UiRenderer::Emit(const UiDrawItem& item, Vector2 p, Vector2 uv, engine::Color c,
@@ -52,12 +55,24 @@ void UiRenderer::Emit(const UiDrawItem& item, Vector2 p, Vector2 uv, engine::Col
       screenSpace ? engine::Vector3(p.x, p.y, 0) : item.matrix.MultiplyPoint({p.x, p.y, 0});
   c = c * item.tint;
   vertices_.push_back({s.x, s.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
-  ++runs_.back().count;
+  Run& run = runs_.back();
+  ++run.count;
+  if (c.a < 1) run.blended = true;
 }
+
+namespace {
+// Whether any vertex of the mesh shows through the item's tint.
+bool ShowsAnything(const engine::ui::UiMesh& mesh, const UiDrawItem& item) {
+  if (item.tint.a <= 0) return false;
+  for (const engine::ui::UiVertex& v : mesh.vertices)
+    if (v.color.a > 0) return true;
+  return false;
+}
+}  // namespace
 
 void UiRenderer::AddGraphic(const UiDrawItem& item) {
   const engine::ui::UiMesh& mesh = item.graphic->MeshFor(item.rect);
-  if (mesh.indices.empty()) return;
+  if (mesh.indices.empty() || !ShowsAnything(mesh, item)) return;
   Push(item.graphic->mainTexture(), false, item);
   for (uint32_t i : mesh.indices) {
     if (i >= mesh.vertices.size()) continue;
@@ -78,7 +93,7 @@ void UiRenderer::AddText(const UiDrawItem& item, engine::ui::Text& text,
   }
   const engine::Matrix4x4& m = item.matrix;
   const float scale = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[0][1] * m.m[0][1]);
-  if (scale <= 0) return;
+  if (scale <= 0 || !ShowsAnything(mesh, item)) return;
   // Unturned text is put on whole screen pixels, where its glyph pictures are sharpest.
   const bool upright = std::fabs(m.m[0][1]) < 1e-4f && std::fabs(m.m[1][0]) < 1e-4f;
   Push(nullptr, true, item);
@@ -138,8 +153,9 @@ int UiRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  bool blending = false;
+  glDisable(GL_BLEND);
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -148,21 +164,39 @@ int UiRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
+  const Vector2 screen(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  plain_.Use();
+  plain_.Set("uScreen", screen);
+  plain_.Set("uUvScale", Vector2(1, 1));
   program_.Use();
-  program_.Set("uScreen",
-               Vector2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
+  program_.Set("uScreen", screen);
   program_.Set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
+  const GlProgram* current = &program_;
   int calls = 0;
   for (const Run& r : runs_) {
     if (r.count == 0) continue;
+    if (r.blended != blending) {
+      blending = r.blended;
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
     const engine::Texture* texture = r.atlas && service ? service->atlas().get() : r.texture;
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
-    if (r.atlas && texture)
-      program_.Set("uUvScale", Vector2(1.0f / static_cast<float>(texture->width()),
-                                       1.0f / static_cast<float>(texture->height())));
-    else
-      program_.Set("uUvScale", Vector2(1, 1));
+    const GlProgram* wanted = texture || r.atlas ? &program_ : &plain_;
+    if (wanted != current) {
+      current = wanted;
+      current->Use();
+    }
+    if (current == &program_) {
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(texture));
+      if (r.atlas && texture)
+        program_.Set("uUvScale", Vector2(1.0f / static_cast<float>(texture->width()),
+                                         1.0f / static_cast<float>(texture->height())));
+      else
+        program_.Set("uUvScale", Vector2(1, 1));
+    }
     if (r.clipped) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(std::floor(r.clip.x)), static_cast<GLint>(std::floor(r.clip.y)),

@@ -1,7 +1,10 @@
 // Draws the widget tree over the scene: the interface system's draw list in order, as screen
 // pixel triangles, merged into one draw call for as long as the texture and the clipping
-// rectangle stay the same. Text labels take their glyph pictures from the text service's atlas,
-// rasterised at the size they appear on the screen so that a scaled canvas stays sharp.
+// rectangle stay the same. Widgets that show nothing (fully transparent, such as full-screen
+// touch areas) are left out of the drawing, not out of the hit tests; runs of untextured,
+// opaque triangles are drawn without blending, which software rasterisers fill much faster. Text
+// labels take their glyph pictures from the text service's atlas, rasterised at the size they
+// appear on the screen so that a scaled canvas stays sharp.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -43,6 +46,7 @@ class UiRenderer {
     bool clipped;
     engine::ui::Rect clip;
     size_t first, count;
+    bool blended;  // textured, or some vertex below full alpha
   };
   void AddGraphic(const engine::ui::UiDrawItem& item);
   void AddText(const engine::ui::UiDrawItem& item, engine::ui::Text& text,
@@ -51,7 +55,7 @@ class UiRenderer {
   void Emit(const engine::ui::UiDrawItem& item, engine::Vector2 p, engine::Vector2 uv,
             engine::Color c, bool screenSpace = false);
 
-  GlProgram program_;
+  GlProgram program_, plain_;  // textured, and vertex colours alone
   GLuint vao_ = 0, buffer_ = 0;
   size_t capacity_ = 0;
   TextureCache textures_;

@@ -15,6 +15,7 @@ Transform* Transform::parent() const {
 
 void Transform::MarkDirty() {
   ++version_;
+  if (watcher_) watcher_->TransformMoved(*this);
   if (dirty_) return;  // a dirty transform's descendants are dirty already
   dirty_ = true;
   for (const auto& child : owner_.children_) child->transform_.MarkDirty();

@@ -21,9 +21,16 @@ void Input::SetScreenSize(int width, int height) {
 
 void Input::BeginFrame() {
   pointerDown_ = pointerUp_ = false;
+  pointerEvents_.clear();
   for (KeyState& k : keys_) k.down = k.up = false;
   for (const Event& e : queue_) {
     if (e.kind == Event::Pointer) {
+      PointerInputEvent::Kind kind = e.pressed == pointerHeld_ ? PointerInputEvent::Move
+                                     : e.pressed               ? PointerInputEvent::Press
+                                                               : PointerInputEvent::Release;
+      // A repeat of where the pointer already is tells nothing.
+      if (kind != PointerInputEvent::Move || !(e.position == pointer_))
+        pointerEvents_.push_back({kind, e.position});
       pointer_ = e.position;
       if (e.pressed && !pointerHeld_) pointerDown_ = true;
       if (!e.pressed && pointerHeld_) pointerUp_ = true;

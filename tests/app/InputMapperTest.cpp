@@ -143,4 +143,53 @@ TEST_F(InputMapperTest, MouseAndFingerAreThePointerInPixelsFromTheBottomLeft) {
   EXPECT_FALSE(world.input().GetPointer());
 }
 
+TEST_F(InputMapperTest, AFlickWithinOneFrameReachesTheGameAsItsPressMovesAndRelease) {
+  using engine::PointerInputEvent;
+  struct Device {
+    Uint32 down, move, up;
+  };
+  // A mouse drag and a finger's flick, each wholly between two frames.
+  for (const Device& d : {Device{SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP},
+                          Device{SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP}}) {
+    SCOPED_TRACE(d.down);
+    auto event = [&](Uint32 type, int x, int y) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+      } else if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+      } else {
+        e.tfinger.fingerId = 3;
+        e.tfinger.x = static_cast<float>(x) / 240.0f;
+        e.tfinger.y = static_cast<float>(y) / 400.0f;
+      }
+      return e;
+    };
+    Send(event(d.down, 60, 200));
+    Send(event(d.move, 90, 200));
+    Send(event(d.move, 120, 190));
+    Send(event(d.up, 150, 190));
+    Frame();
+    const std::vector<PointerInputEvent> expected = {{PointerInputEvent::Press, {120, 400}},
+                                                     {PointerInputEvent::Move, {180, 400}},
+                                                     {PointerInputEvent::Move, {240, 420}},
+                                                     {PointerInputEvent::Release, {300, 420}}};
+    const std::vector<PointerInputEvent>& got = world.input().pointerEvents();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].kind, expected[i].kind) << i;
+      // A finger comes as a share of the window: pixels within rounding.
+      EXPECT_NEAR(got[i].position.x, expected[i].position.x, 1e-3f) << i;
+      EXPECT_NEAR(got[i].position.y, expected[i].position.y, 1e-3f) << i;
+    }
+    EXPECT_TRUE(world.input().GetPointerDown());
+    EXPECT_TRUE(world.input().GetPointerUp());
+    Frame();
+  }
+}
+
 }  // namespace

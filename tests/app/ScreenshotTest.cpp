@@ -61,19 +61,27 @@ int InkIn(const engine::Texture& t, const scene::PanelRect& r) {
   return ink;
 }
 
-TEST_F(ScreenshotTest, TestSceneShowsALitBoxTheSkyAndBothTextLines) {
-  const fs::path png = dir_ / "test-scene.png";
-  int status = RunGame({"--scene", scene::kName, "--screenshot", png.string(), "--frames", "3",
-                        "--data-dir", (dir_ / "data").string()});
-  if (status == app::kExitNoDisplay) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-  ASSERT_EQ(status, 0);
-
+// Renders the test scene with these extra options; false (with the test skipped) when no GL
+// context can be made here.
+bool Shoot(const fs::path& dir, const std::vector<std::string>& extra, engine::Texture& out) {
+  const fs::path png = dir / "test-scene.png";
+  std::vector<std::string> args = {"--scene", scene::kName, "--screenshot", png.string(),
+                                   "--frames", "3", "--data-dir", (dir / "data").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  int status = RunGame(args);
+  if (status == app::kExitNoDisplay) return false;
+  EXPECT_EQ(status, 0);
   std::ifstream in(png, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   engine::DecodedImage image = engine::DecodeImage(bytes);
-  ASSERT_TRUE(image.ok) << image.error;
-  const engine::Texture& t = image.texture;
+  EXPECT_TRUE(image.ok) << image.error;
+  out = std::move(image.texture);
+  return true;
+}
+
+// The lit box, the sky and both lines of text where the test scene puts them.
+void ExpectTestScene(const engine::Texture& t) {
   ASSERT_EQ(t.width(), 480);
   ASSERT_EQ(t.height(), 800);
 
@@ -103,6 +111,24 @@ TEST_F(ScreenshotTest, TestSceneShowsALitBoxTheSkyAndBothTextLines) {
   engine::Color side = At(t, {live.x + 3, live.y + live.height / 3});
   EXPECT_GT(road.g, 0.3f);
   EXPECT_LT(side.g, 0.15f);
+}
+
+TEST_F(ScreenshotTest, TestSceneShowsALitBoxTheSkyAndBothTextLines) {
+  engine::Texture t{0, 0};
+  if (!Shoot(dir_, {}, t)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+  ExpectTestScene(t);
+}
+
+// A quarter of the pixels for the scene, stretched; the text is drawn at the window's own
+// resolution, so it keeps as much sharp ink as at full scale.
+TEST_F(ScreenshotTest, ASceneDrawnAtHalfScaleShowsTheSameAndTheTextStaysSharp) {
+  for (const char* filter : {"linear", "nearest"}) {
+    SCOPED_TRACE(filter);
+    engine::Texture t{0, 0};
+    if (!Shoot(dir_, {"--render-scale", "0.5", "--render-filter", filter}, t))
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    ExpectTestScene(t);
+  }
 }
 
 }  // namespace

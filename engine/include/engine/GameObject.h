@@ -16,6 +16,20 @@ namespace engine {
 
 class World;
 class GameObject;
+class Transform;
+namespace physics {
+class PhysicsScene;
+}
+
+// Told of every change of a watched transform's world placement (physics watches the objects
+// of its colliders, so that a sync visits only the colliders that moved).
+class TransformWatcher {
+ public:
+  virtual void TransformMoved(Transform& t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 // Placement of an object relative to its parent. World values are derived on demand and cached.
 class Transform {
@@ -70,6 +84,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  friend class physics::PhysicsScene;
   void MarkDirty();
   void Recompute() const;
 
@@ -80,6 +95,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   mutable bool dirty_ = true;
   uint64_t version_ = 0;
+  TransformWatcher* watcher_ = nullptr;
   mutable Matrix4x4 world_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};

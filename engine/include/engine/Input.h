@@ -1,9 +1,18 @@
 // Pointer, keys and screen size. The front-end (or a test) queues events between frames; the
 // world applies them at the start of the next frame, so that "pressed this frame" and
 // "released this frame" hold for exactly one frame each.
+//
+// The per-frame pointer state (pointerPosition, GetPointerDown, GetPointer, GetPointerUp) says
+// where the pointer ended the frame. A quick flick can press, move and lift within one frame;
+// pointerEvents() keeps every press, move and release of the frame in the order they came, so
+// a gesture reader can see the whole stroke:
+//   for (const engine::PointerInputEvent& e : world().input().pointerEvents())
+//     if (e.kind == engine::PointerInputEvent::Press) start = e.position;
+//     else if (e.kind == engine::PointerInputEvent::Release) Swipe(e.position - start);
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +37,18 @@ enum class Key {
   Count
 };
 
+// One change of the pointer within a frame, in screen pixels (origin at the bottom-left).
+struct PointerInputEvent {
+  enum Kind : uint8_t {
+    Press,    // went down here
+    Move,     // moved here, held or not (a mouse moves without its button down)
+    Release,  // went up here
+  };
+  Kind kind = Move;
+  Vector2 position;
+  bool operator==(const PointerInputEvent&) const = default;
+};
+
 class Input {
  public:
   // ---- host side ----
@@ -43,6 +64,8 @@ class Input {
   bool GetPointerDown() const { return pointerDown_; }
   bool GetPointer() const { return pointerHeld_; }
   bool GetPointerUp() const { return pointerUp_; }
+  // This frame's presses, moves and releases, oldest first (empty when the pointer did nothing).
+  const std::vector<PointerInputEvent>& pointerEvents() const { return pointerEvents_; }
   bool GetKeyDown(Key k) const { return keys_[Index(k)].down; }
   bool GetKey(Key k) const { return keys_[Index(k)].held; }
   bool GetKeyUp(Key k) const { return keys_[Index(k)].up; }
@@ -69,6 +92,7 @@ class Input {
   }
 
   std::vector<Event> queue_;
+  std::vector<PointerInputEvent> pointerEvents_;
   std::string queuedText_, text_;
   Vector2 pointer_{};
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;

@@ -123,12 +123,17 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->m_prediction = 1;
+  // New pairs of a moved collider are looked for once, in the step, rather than at every move:
+  // the track's colliders all move every frame, and a search per move cost more than the rest
+  // of the sync.
+  broadphase_->m_deferedcollide = true;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), configuration_.get());
   dynamics_->setGravity(ToBullet(gravity_));
   // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
   dynamics_->setForceUpdateAllAabbs(false);
+  moved_.reserve(256);
   touching_.reserve(256);
   previous_.reserve(256);
   events_.reserve(128);
@@ -139,6 +144,7 @@ PhysicsScene::~PhysicsScene() {
   // Normally empty by now: the world destroys its objects before its modules.
   for (auto& r : colliders_) {
     if (r->object) dynamics_->removeCollisionObject(r->object.get());
+    r->collider->transform().watcher_ = nullptr;
     r->collider->record_ = nullptr;
   }
   for (auto& b : bodies_) {
@@ -246,11 +252,14 @@ void PhysicsScene::AddCollider(Collider& c) {
   }
   auto record = std::make_unique<ColliderRecord>();
   ColliderRecord& r = *record;
+  r.scene = this;
   r.collider = &c;
   r.serial = nextSerial_++;
+  r.slot = colliders_.size();
   r.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
   c.record_ = &r;
   colliders_.push_back(std::move(record));
+  Watch(r);
   r.body = FindBody(c, nullptr);
   Attach(r);
   if (r.body && r.body->massDirty) UpdateMass(*r.body);
@@ -275,7 +284,42 @@ void PhysicsScene::RemoveCollider(Collider& c) {
   ParkCollider(c);
   --parkedCount_;
   c.record_ = nullptr;
-  std::erase_if(colliders_, [r](const auto& p) { return p.get() == r; });
+  Unwatch(*r);
+  std::erase(moved_, r);
+  const size_t slot = r->slot;
+  colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
+  for (size_t i = slot; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+}
+
+void PhysicsScene::Watch(ColliderRecord& r) {
+  Transform& t = r.collider->transform();
+  r.nextOnObject = static_cast<ColliderRecord*>(t.watcher_);
+  t.watcher_ = &r;
+}
+
+void PhysicsScene::Unwatch(ColliderRecord& r) {
+  Transform& t = r.collider->transform();
+  auto* head = static_cast<ColliderRecord*>(t.watcher_);
+  if (head == &r) {
+    t.watcher_ = r.nextOnObject;
+  } else {
+    for (ColliderRecord* p = head; p; p = p->nextOnObject)
+      if (p->nextOnObject == &r) {
+        p->nextOnObject = r.nextOnObject;
+        break;
+      }
+  }
+  r.nextOnObject = nullptr;
+}
+
+void ColliderRecord::TransformMoved(Transform&) {
+  for (ColliderRecord* r = this; r; r = r->nextOnObject) r->scene->NoteMoved(*r);
+}
+
+void PhysicsScene::NoteMoved(ColliderRecord& r) {
+  if (r.moved || r.parked) return;
+  r.moved = true;
+  moved_.push_back(&r);
 }
 
 void PhysicsScene::ColliderChanged(Collider& c) {
@@ -288,7 +332,9 @@ void PhysicsScene::ColliderChanged(Collider& c) {
 }
 
 void PhysicsScene::ColliderShapeChanged(Collider& c) {
-  if (c.record_) c.record_->shapeDirty = true;
+  if (!c.record_) return;
+  c.record_->shapeDirty = true;
+  NoteMoved(*c.record_);
 }
 
 // ---------------------------------------------------------------- sync and step
@@ -329,8 +375,14 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
 
 void PhysicsScene::SyncMoved() {
   for (auto& b : bodies_) SyncBody(*b);
-  for (auto& r : colliders_)
-    if (!r->parked) SyncCollider(*r);
+  // In the order of the scene's list, as a visit of every collider would meet them: Bullet's
+  // broadphase, and with it the order of contacts, depends on the order of the updates.
+  std::sort(moved_.begin(), moved_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->slot < b->slot; });
+  for (size_t i = 0; i < moved_.size(); ++i)
+    if (!moved_[i]->parked) SyncCollider(*moved_[i]);
+  for (ColliderRecord* r : moved_) r->moved = false;
+  moved_.clear();
   for (auto& b : bodies_)
     if (b->massDirty) UpdateMass(*b);
 }

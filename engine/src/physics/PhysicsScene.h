@@ -49,7 +49,15 @@ WorldBox ColliderBox(const Collider& c);
 struct BodyRecord;
 class PhysicsScene;
 
-struct ColliderRecord {
+// Also the watcher of its object's transform: a move queues it for the next sync. Several
+// colliders on one object are chained, the first one watching for all.
+struct ColliderRecord final : TransformWatcher {
+  void TransformMoved(Transform&) override;
+
+  PhysicsScene* scene = nullptr;
+  ColliderRecord* nextOnObject = nullptr;
+  size_t slot = 0;     // index in the scene's list: syncs visit moved colliders in that order
+  bool moved = false;  // queued for the next sync
   Collider* collider = nullptr;
   uint64_t serial = 0;  // order of entering the physics world: the order of queries and events
   BodyRecord* body = nullptr;
@@ -108,6 +116,8 @@ class PhysicsScene {
 
   // Puts moved transforms into Bullet, with bounds fit for queries.
   void Sync();
+  // Queues a collider whose transform changed for the next sync.
+  void NoteMoved(ColliderRecord& r);
   void Step(float seconds);
   void DeliverEvents();
 
@@ -147,6 +157,8 @@ class PhysicsScene {
   void SyncCollider(ColliderRecord& r);
   void SyncBody(BodyRecord& b);
   void SyncMoved();
+  void Watch(ColliderRecord& r);
+  void Unwatch(ColliderRecord& r);
   void RefreshBounds(BodyRecord& b);
   void UpdateMass(BodyRecord& b);
   void AddToWorld(BodyRecord& b);
@@ -177,6 +189,9 @@ class PhysicsScene {
 
   // In the order they entered the physics world.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  // Colliders whose transforms changed since the last sync (parked ones are left out: they are
+  // placed afresh when they come back).
+  std::vector<ColliderRecord*> moved_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;

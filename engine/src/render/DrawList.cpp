@@ -77,8 +77,20 @@ const CurvedWorld* ActiveCurve(const Registry& registry) {
   return curves.empty() ? nullptr : curves.front();
 }
 
+// Working lists of an extraction, kept from frame to frame.
+struct Scratch {
+  std::vector<SortItem> items;
+  std::vector<std::pair<float, Batch>> opaque;  // a view's opaque batches by nearest depth
+  std::vector<const Camera*> cameras;
+};
+
+bool SameRgb(Color a, Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
 void ExtractView(const Camera& camera, const Registry& registry, const RenderSettings& settings,
-                 const CurvedWorld* curve, std::vector<SortItem>& scratch, DrawList& out) {
+                 const CurvedWorld* curve, Scratch& working, DrawList& out) {
+  std::vector<SortItem>& scratch = working.items;
   View view;
   view.view = camera.worldToCameraMatrix();
   view.projection = camera.projectionMatrix();
@@ -93,6 +105,12 @@ void ExtractView(const Camera& camera, const Registry& registry, const RenderSet
   const Planes planes = FrustumPlanes(view.projection * view.view);
   const Vector3 forward = camera.transform().forward();
   const uint32_t mask = camera.cullingMask();
+  // Past the fog's end an object is drawn in the fog's colour alone; over a background of that
+  // same colour it cannot be seen, so it is not drawn at all.
+  const bool fogHides = settings.fog && view.clear != CameraClear::DepthOnly && !view.sky.visible &&
+                        SameRgb(view.background, settings.fogColor);
+  // The bend may bring a stretched object's corners a little nearer than its centre says.
+  constexpr float kFogSlack = 1.0f;
   scratch.clear();
   for (const MeshRenderer* r : registry.renderers.items()) {
     const GameObject& object = r->gameObject();
@@ -106,9 +124,11 @@ void ExtractView(const Camera& camera, const Registry& registry, const RenderSet
     if (!SphereVisible(planes, centre, radius)) continue;
     ShaderKind shader = material ? material->shader() : ShaderKind::Lit;
     if (shader == ShaderKind::Sky) continue;  // skies are drawn by the view, not as objects
+    const float depth = Vector3::Dot(centre - view.eye, forward);
+    if (fogHides && depth - radius > settings.fogEndDistance + kFogSlack) continue;
     bool blended = material && material->IsBlended();
     scratch.push_back({KeyOf(r->mesh(), shader, blended),
-                       Vector3::Dot(centre - view.eye, forward),
+                       depth,
                        {model, material ? material->color() : Color::White()}});
   }
   // Opaque first, grouped by batch and near to far inside a group (the depth test then rejects
@@ -136,6 +156,20 @@ void ExtractView(const Camera& camera, const Registry& registry, const RenderSet
     ++last->instanceCount;
   }
   view.batchCount = static_cast<uint32_t>(out.batches.size()) - view.firstBatch;
+
+  // Opaque batches nearest first, each by its nearest instance, so that the depth test spares
+  // the fill of what the near ones hide; their instances stay where they are.
+  // A handful of batches: an insertion sort, stable and with no buffer of its own.
+  std::vector<std::pair<float, Batch>>& opaque = working.opaque;
+  opaque.clear();
+  const size_t firstInstance = out.instances.size() - scratch.size();
+  for (uint32_t b = view.firstBatch; b < out.batches.size() && !out.batches[b].blended; ++b)
+    opaque.emplace_back(scratch[out.batches[b].firstInstance - firstInstance].depth,
+                        out.batches[b]);
+  for (size_t i = 1; i < opaque.size(); ++i)
+    for (size_t j = i; j > 0 && opaque[j].first < opaque[j - 1].first; --j)
+      std::swap(opaque[j], opaque[j - 1]);
+  for (size_t i = 0; i < opaque.size(); ++i) out.batches[view.firstBatch + i] = opaque[i].second;
   out.views.push_back(std::move(view));
 }
 
@@ -177,14 +211,18 @@ void ExtractDrawList(World& world, DrawList& out) {
                 curve->verticalBias()};
 
   // Texture targets first (the screen may show them), then by depth, as the cameras ask.
-  std::vector<const Camera*> cameras(registry.cameras.items().begin(),
-                                     registry.cameras.items().end());
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+  static thread_local Scratch scratch;
+  std::vector<const Camera*>& cameras = scratch.cameras;
+  cameras.assign(registry.cameras.items().begin(), registry.cameras.items().end());
+  // An insertion sort keeps equal cameras in their order without std::stable_sort's buffer.
+  auto before = [](const Camera* a, const Camera* b) {
     bool at = a->targetTexture() != nullptr, bt = b->targetTexture() != nullptr;
     if (at != bt) return at;
     return a->depth() < b->depth();
-  });
-  static thread_local std::vector<SortItem> scratch;
+  };
+  for (size_t i = 1; i < cameras.size(); ++i)
+    for (size_t j = i; j > 0 && before(cameras[j], cameras[j - 1]); --j)
+      std::swap(cameras[j], cameras[j - 1]);
   for (const Camera* c : cameras) ExtractView(*c, registry, settings, curve, scratch, out);
 }
 

@@ -67,36 +67,70 @@ bool IsMarkOrJoiner(hb_unicode_funcs_t* uf, char32_t c) {
          cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
+// Characters of these types need the bidirectional algorithm; text without any is laid out left
+// to right at level 0, as the algorithm would lay it in a left-to-right paragraph.
+bool NeedsBidi(FriBidiCharType t) {
+  return FRIBIDI_IS_RTL(t) || FRIBIDI_IS_ARABIC(t) ||
+         FRIBIDI_IS_EXPLICIT_OR_ISOLATE_OR_BN_OR_NSM(t);
+}
+
+}  // namespace
+
+struct ParagraphLayout::Scratch {
+  std::vector<CodePoint> all;
+  std::vector<char32_t> text;
+  std::vector<Shaped> line;
+  std::vector<float> pens;
+  std::vector<FriBidiCharType> types;
+  std::vector<FriBidiBracketType> brackets;
+  std::vector<FriBidiLevel> levels;
+  std::vector<FontFace*> faces;
+  std::vector<hb_script_t> scripts;
+  std::vector<Shaped> glyphs;
+  hb_buffer_t* buffer = hb_buffer_create();
+  ~Scratch() { hb_buffer_destroy(buffer); }
+};
+
+namespace {
+
 class Paragraph {
  public:
-  Paragraph(FontLibrary& fonts, FontFace* primary, int pixelSize)
-      : fonts_(fonts), primary_(primary), em_(pixelSize) {}
+  Paragraph(FontLibrary& fonts, FontFace* primary, int pixelSize, ParagraphLayout::Scratch& s)
+      : fonts_(fonts), primary_(primary), em_(pixelSize), s_(s) {}
 
-  // Shapes text[begin, end) into glyphs in logical order; `levels` get the bidi levels.
-  void Shape(const std::vector<char32_t>& text, bool& rightToLeft) {
-    text_ = text;
+  // Shapes the scratch's text into glyphs in logical order, with their bidi levels.
+  void Shape(bool& rightToLeft) {
+    const std::vector<char32_t>& text = s_.text;
+    std::vector<FriBidiLevel>& levels = s_.levels;
     size_t n = text.size();
-    glyphs_.clear();
-    levels_.assign(n, 0);
+    s_.glyphs.clear();
+    levels.assign(n, 0);
+    rightToLeft = false;
+    baseLevel_ = 0;
     if (n == 0) return;
-    std::vector<FriBidiCharType> types(n);
-    std::vector<FriBidiBracketType> brackets(n);
+    s_.types.resize(n);
     const auto* str = reinterpret_cast<const FriBidiChar*>(text.data());
-    fribidi_get_bidi_types(str, static_cast<FriBidiStrIndex>(n), types.data());
-    fribidi_get_bracket_types(str, static_cast<FriBidiStrIndex>(n), types.data(), brackets.data());
-    FriBidiParType base = FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(),
-                                            static_cast<FriBidiStrIndex>(n), &base,
-                                            levels_.data()) == 0)
-      std::fill(levels_.begin(), levels_.end(), 0);
-    rightToLeft = FRIBIDI_IS_RTL(base);
-    baseLevel_ = rightToLeft ? 1 : 0;
+    fribidi_get_bidi_types(str, static_cast<FriBidiStrIndex>(n), s_.types.data());
+    if (std::any_of(s_.types.begin(), s_.types.end(), NeedsBidi)) {
+      s_.brackets.resize(n);
+      fribidi_get_bracket_types(str, static_cast<FriBidiStrIndex>(n), s_.types.data(),
+                                s_.brackets.data());
+      FriBidiParType base = FRIBIDI_PAR_ON;
+      if (fribidi_get_par_embedding_levels_ex(s_.types.data(), s_.brackets.data(),
+                                              static_cast<FriBidiStrIndex>(n), &base,
+                                              levels.data()) == 0)
+        std::fill(levels.begin(), levels.end(), 0);
+      rightToLeft = FRIBIDI_IS_RTL(base);
+      baseLevel_ = rightToLeft ? 1 : 0;
+    }
     // Trailing spaces take the paragraph's level (they hang at the end of the line).
-    for (size_t i = n; i > 0 && IsSpace(text[i - 1]); --i) levels_[i - 1] = baseLevel_;
+    for (size_t i = n; i > 0 && IsSpace(text[i - 1]); --i) levels[i - 1] = baseLevel_;
 
     hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
-    std::vector<FontFace*> faces(n);
-    std::vector<hb_script_t> scripts(n);
+    std::vector<FontFace*>& faces = s_.faces;
+    std::vector<hb_script_t>& scripts = s_.scripts;
+    faces.resize(n);
+    scripts.resize(n);
     for (size_t i = 0; i < n; ++i) {
       char32_t c = text[i];
       FontFace* prev = i > 0 ? faces[i - 1] : nullptr;
@@ -104,37 +138,36 @@ class Paragraph {
       faces[i] = sticky && prev && FT_Get_Char_Index(prev->ft, c)
                      ? prev
                      : fonts_.ForCharacter(primary_, c);
-      hb_script_t s = hb_unicode_script(uf, c);
+      hb_script_t sc = hb_unicode_script(uf, c);
       scripts[i] =
-          (s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED) && i > 0 ? scripts[i - 1] : s;
+          (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED) && i > 0 ? scripts[i - 1] : sc;
     }
     // Characters of no script at the start take the first real script after them.
     for (size_t i = n; i-- > 1;)
       if (scripts[i - 1] == HB_SCRIPT_COMMON || scripts[i - 1] == HB_SCRIPT_INHERITED)
         scripts[i - 1] = scripts[i];
 
-    hb_buffer_t* buf = hb_buffer_create();
     for (size_t start = 0; start < n;) {
       size_t end = start + 1;
-      while (end < n && levels_[end] == levels_[start] && faces[end] == faces[start] &&
+      while (end < n && levels[end] == levels[start] && faces[end] == faces[start] &&
              scripts[end] == scripts[start])
         ++end;
-      ShapeItem(buf, start, end, faces[start], scripts[start], levels_[start]);
+      ShapeItem(start, end, faces[start], scripts[start], levels[start]);
       start = end;
     }
-    hb_buffer_destroy(buf);
   }
 
-  const std::vector<Shaped>& glyphs() const { return glyphs_; }
+  const std::vector<Shaped>& glyphs() const { return s_.glyphs; }
   FriBidiLevel baseLevel() const { return baseLevel_; }
 
  private:
-  void ShapeItem(hb_buffer_t* buf, size_t start, size_t end, FontFace* face, hb_script_t script,
-                 FriBidiLevel level) {
+  void ShapeItem(size_t start, size_t end, FontFace* face, hb_script_t script, FriBidiLevel level) {
+    hb_buffer_t* buf = s_.buffer;
+    const std::vector<char32_t>& text = s_.text;
     hb_buffer_clear_contents(buf);
     // The whole paragraph goes in as context, so letters join across item boundaries.
-    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text_.data()),
-                        static_cast<int>(text_.size()), static_cast<unsigned>(start),
+    hb_buffer_add_utf32(buf, reinterpret_cast<const uint32_t*>(text.data()),
+                        static_cast<int>(text.size()), static_cast<unsigned>(start),
                         static_cast<int>(end - start));
     bool rtl = level & 1;
     hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -146,22 +179,21 @@ class Paragraph {
     hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
     hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
     int faceNumber = fonts_.IndexOf(face);
-    size_t first = glyphs_.size();
+    std::vector<Shaped>& glyphs = s_.glyphs;
+    size_t first = glyphs.size();
     for (unsigned i = 0; i < count; ++i)
-      glyphs_.push_back({faceNumber, info[i].codepoint, info[i].cluster,
-                         static_cast<float>(pos[i].x_advance) / 64.0f,
-                         static_cast<float>(pos[i].x_offset) / 64.0f,
-                         static_cast<float>(pos[i].y_offset) / 64.0f, level});
+      glyphs.push_back({faceNumber, info[i].codepoint, info[i].cluster,
+                        static_cast<float>(pos[i].x_advance) / 64.0f,
+                        static_cast<float>(pos[i].x_offset) / 64.0f,
+                        static_cast<float>(pos[i].y_offset) / 64.0f, level});
     // HarfBuzz gives right-to-left runs in visual order; line breaking wants logical order.
-    if (rtl) std::reverse(glyphs_.begin() + static_cast<ptrdiff_t>(first), glyphs_.end());
+    if (rtl) std::reverse(glyphs.begin() + static_cast<ptrdiff_t>(first), glyphs.end());
   }
 
   FontLibrary& fonts_;
   FontFace* primary_;
   int em_;
-  std::vector<char32_t> text_;
-  std::vector<FriBidiLevel> levels_;
-  std::vector<Shaped> glyphs_;
+  ParagraphLayout::Scratch& s_;
   FriBidiLevel baseLevel_ = 0;
 };
 
@@ -194,11 +226,18 @@ int PixelSizeOf(float fontSize) {
   return std::clamp(static_cast<int>(std::lround(fontSize)), 1, 512);
 }
 
-ui::TextLayout LayoutParagraphs(FontLibrary& fonts, GlyphAtlas& atlas,
-                                const ui::TextLayoutRequest& request) {
-  ui::TextLayout layout;
+ParagraphLayout::ParagraphLayout() : scratch_(std::make_unique<Scratch>()) {}
+ParagraphLayout::~ParagraphLayout() = default;
+
+void ParagraphLayout::Lay(FontLibrary& fonts, GlyphAtlas& atlas,
+                          const ui::TextLayoutRequest& request, ui::TextLayout& layout) {
+  Scratch& s = *scratch_;
+  layout.glyphs.clear();
+  layout.lines.clear();
+  layout.preferredSize = {};
+  layout.lineHeight = 0;
   FontFace* primary = fonts.Resolve(request.font);
-  if (!primary) return layout;
+  if (!primary) return;
   const int px = PixelSizeOf(request.fontSize);
   const float em = static_cast<float>(px);
   const float lineHeight =
@@ -207,7 +246,8 @@ ui::TextLayout LayoutParagraphs(FontLibrary& fonts, GlyphAtlas& atlas,
   const bool wrap = request.wrap && request.boxWidth > 0;
   layout.lineHeight = lineHeight;
 
-  std::vector<CodePoint> all;
+  std::vector<CodePoint>& all = s.all;
+  all.clear();
   uint32_t base = 0;
   for (uint32_t r = 0; r < request.runs.size(); ++r) {
     const std::string& s = request.runs[r].text;
@@ -217,12 +257,12 @@ ui::TextLayout LayoutParagraphs(FontLibrary& fonts, GlyphAtlas& atlas,
     }
     base += static_cast<uint32_t>(s.size());
   }
-  if (all.empty()) return layout;
+  if (all.empty()) return;
 
-  Paragraph paragraph(fonts, primary, px);
-  std::vector<char32_t> text;
-  std::vector<Shaped> line;
-  std::vector<float> pens;
+  Paragraph paragraph(fonts, primary, px, s);
+  std::vector<char32_t>& text = s.text;
+  std::vector<Shaped>& line = s.line;
+  std::vector<float>& pens = s.pens;
   int lineIndex = 0;
 
   auto placeLine = [&](std::vector<Shaped>& glyphs, size_t cpBase, bool rtl) {
@@ -276,7 +316,7 @@ ui::TextLayout LayoutParagraphs(FontLibrary& fonts, GlyphAtlas& atlas,
     text.clear();
     for (size_t i = start; i < end; ++i) text.push_back(all[i].value == '\t' ? U' ' : all[i].value);
     bool rtl = false;
-    paragraph.Shape(text, rtl);
+    paragraph.Shape(rtl);
     const std::vector<Shaped>& glyphs = paragraph.glyphs();
 
     // Greedy breaking over the logical glyph order; a line ends at the last break opportunity
@@ -314,7 +354,6 @@ ui::TextLayout LayoutParagraphs(FontLibrary& fonts, GlyphAtlas& atlas,
     if (end == all.size()) break;
   }
   layout.preferredSize.y = static_cast<float>(layout.lines.size()) * lineHeight;
-  return layout;
 }
 
 }  // namespace engine::text

@@ -2,6 +2,8 @@
 // placement of every glyph (see TextService.h for the whole story).
 #pragma once
 
+#include <memory>
+
 #include "engine/ui/TextLayout.h"
 #include "text/FontLibrary.h"
 #include "text/GlyphAtlas.h"
@@ -22,7 +24,24 @@ inline constexpr uint32_t GlyphId(uint32_t packed) {
 // Whole pixels per em: glyphs are rasterised at this size and positioned with it.
 int PixelSizeOf(float fontSize);
 
-ui::TextLayout LayoutParagraphs(FontLibrary& fonts, GlyphAtlas& atlas,
-                                const ui::TextLayoutRequest& request);
+// Lays text out into `out`, replacing what it held. Its working lists (and HarfBuzz's buffer) are
+// kept from one layout to the next, and `out` keeps the capacity of its vectors, so a label that
+// changes every frame (a score) allocates nothing once they have grown; text without
+// right-to-left characters also skips the bidirectional algorithm, which allocates inside FriBidi.
+class ParagraphLayout {
+ public:
+  ParagraphLayout();
+  ~ParagraphLayout();
+  ParagraphLayout(const ParagraphLayout&) = delete;
+  ParagraphLayout& operator=(const ParagraphLayout&) = delete;
+
+  void Lay(FontLibrary& fonts, GlyphAtlas& atlas, const ui::TextLayoutRequest& request,
+           ui::TextLayout& out);
+
+  struct Scratch;
+
+ private:
+  std::unique_ptr<Scratch> scratch_;
+};
 
 }  // namespace engine::text

@@ -11,6 +11,8 @@ namespace engine::text {
 struct TextService::Impl {
   std::unique_ptr<FontLibrary> fonts;
   GlyphAtlas atlas;
+  ParagraphLayout paragraphs;
+  ui::TextLayout measured;  // kept for Measure, which needs only the size
 };
 
 TextService::TextService(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -34,7 +36,12 @@ bool TextService::InstallDefault() {
 }
 
 void TextService::LayoutInto(const ui::TextLayoutRequest& request, ui::TextLayout& out) {
-  out = LayoutParagraphs(*impl_->fonts, impl_->atlas, request);
+  impl_->paragraphs.Lay(*impl_->fonts, impl_->atlas, request, out);
+}
+
+Vector2 TextService::Measure(const ui::TextLayoutRequest& request) {
+  impl_->paragraphs.Lay(*impl_->fonts, impl_->atlas, request, impl_->measured);
+  return impl_->measured.preferredSize;
 }
 
 GlyphImage TextService::Glyph(uint32_t glyph, float fontSize) {

@@ -199,7 +199,11 @@ void UiSystem::HandlePointer(World& world) {
 void UiSystem::RunFrame(World& world) {
   if (world.time().frameCount() == lastFrame_) return;
   lastFrame_ = world.time().frameCount();
-  Layout(world);
+  // The frame's one layout is the one at its end (for drawing); a pointer that presses, holds or
+  // lets go is hit-tested against the widgets as they stand now, so only then is there a second.
+  const Input& input = world.input();
+  if (pressActive_ || input.GetPointerDown() || input.GetPointer() || input.GetPointerUp())
+    Layout(world);
   HandlePointer(world);
   if (InputField* f = focused_.get()) {
     if (f->isActiveAndEnabled())

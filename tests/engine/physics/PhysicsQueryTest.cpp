@@ -1,5 +1,6 @@
 // Ray casts, sphere queries and collider bounds.
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestScene.h"
 #include "WorldFixture.h"
@@ -171,6 +172,42 @@ TEST_F(PhysicsQueries, QueriesSeeTransformsMovedSinceTheLastStep) {
   // A collider scaled through its object: a roll halves its height.
   barrier->transform().SetLocalScale({1, 0.5f, 1});
   EXPECT_FLOAT_EQ(physics().Raycast({8, 10, 0}, Vector3::Down())->distance, 6.5f);
+}
+
+// Every way a collider's place or size can change reaches the next query, also after a sync
+// that found nothing to do and with other colliders on the same object.
+TEST_F(PhysicsQueries, EveryKindOfMoveIsSeenByTheQueryAfterIt) {
+  engine::GameObject* block = world().CreateObject("Block");
+  engine::BoxCollider* rail = MakeBox(world(), "Rail", {-6, 3, 0}, {1, 1, 1}, block);
+  engine::BoxCollider* second = rail->gameObject().AddComponent<engine::BoxCollider>();
+  second->SetCenter({0, 0, 4});
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+    Vector3 rayFrom;          // straight down from here
+    engine::Collider* first;  // the collider the ray meets first
+  };
+  const Move moves[] = {
+      {"the block the collider is under", [&] { block->transform().SetPosition({-2, 0, 0}); },
+       {-8, 10, 0}, rail},
+      {"the collider's own object", [&] { rail->transform().SetLocalPosition({-4, 3, 0}); },
+       {-6, 10, 0}, rail},
+      {"its second collider, with the object", [] {}, {-6, 10, 4}, second},
+      {"a new parent", [&] { rail->gameObject().SetParent(nullptr); }, {-6, 10, 4}, second},
+      {"the size alone", [&] { second->SetSize({1, 1, 6}); }, {-6, 10, 6.5f}, second},
+      {"a removed neighbour", [&] { world().DestroyImmediate(rail); }, {-6, 10, 2}, second},
+      {"after the removal", [&] { second->transform().SetPosition({3, 3, -7}); }, {3, 10, -3},
+       second},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    physics().SyncTransforms();  // nothing moved since the last query: nothing to do
+    m.apply();
+    auto hit = physics().Raycast(m.rayFrom, Vector3::Down());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, m.first);
+    StepFrames(1);
+  }
 }
 
 TEST_F(PhysicsQueries, BoundsFollowPositionRotationScaleAndCentre) {

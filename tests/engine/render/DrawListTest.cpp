@@ -115,6 +115,59 @@ TEST_F(DrawListTest, BlendedObjectsComeLastFarthestFirst) {
   EXPECT_EQ(depths, (std::vector<float>{40, 30, 20, 10}));
 }
 
+TEST_F(DrawListTest, OpaqueBatchesComeNearestFirstWithTheirInstancesNearToFar) {
+  MakeCamera();
+  auto white = Material::Create("o", Color::White());
+  MakeMesh(MeshKind::Box, {0, 0, 60}, white);
+  MakeMesh(MeshKind::Box, {0, 0, 30}, white);
+  MakeMesh(MeshKind::Sphere, {0, 0, 20}, white);
+  MakeMesh(MeshKind::Cylinder, {0, 0, 45}, white);
+
+  render::DrawList list = Extract();
+  ASSERT_EQ(list.batches.size(), 3u);
+  auto nearest = [&](const render::Batch& b) {
+    return list.instances[b.firstInstance].model.Translation().z;
+  };
+  EXPECT_EQ(list.batches[0].mesh, MeshKind::Sphere);
+  EXPECT_EQ(nearest(list.batches[1]), 30) << "the boxes, by their nearest";
+  EXPECT_EQ(list.instances[list.batches[1].firstInstance + 1].model.Translation().z, 60);
+  EXPECT_EQ(list.batches[2].mesh, MeshKind::Cylinder);
+}
+
+TEST_F(DrawListTest, ObjectsPastTheFogsEndAreLeftOutOnlyOverTheFogsOwnColour) {
+  struct Case {
+    const char* name;
+    CameraClear clear;
+    Color background;
+    bool withSky;
+    size_t drawn;  // of a box at 30 and boxes wholly and partly past the fog's end at 100
+  };
+  const Color fog{0.5f, 0.7f, 0.9f, 1};
+  const Case cases[] = {
+      {"background of the fog's colour", CameraClear::SolidColor, fog, false, 2},
+      {"another background", CameraClear::SolidColor, Color(0, 0, 0, 1), false, 3},
+      {"a sky behind", CameraClear::Skybox, fog, true, 3},
+      {"the colours of the camera before", CameraClear::DepthOnly, fog, false, 3},
+  };
+  Camera* camera = MakeCamera();
+  RenderSettings& look = RenderSettings::Of(world());
+  look.fog = true;
+  look.fogColor = fog;
+  look.fogStartDistance = 40;
+  look.fogEndDistance = 100;
+  auto white = Material::Create("o", Color::White());
+  MakeMesh(MeshKind::Box, {0, 0, 30}, white);
+  MakeMesh(MeshKind::Box, {0, 0, 110}, white);                            // wholly in the fog
+  MakeMesh(MeshKind::Box, {0, 0, 100.5f}, white)->transform().SetLocalScale({4, 4, 4});  // reaches out
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->SetClearFlags(c.clear);
+    camera->SetBackgroundColor(c.background);
+    look.skybox = c.withSky ? std::make_shared<Material>("Sky", ShaderKind::Sky) : nullptr;
+    EXPECT_EQ(Extract().instances.size(), c.drawn);
+  }
+}
+
 TEST_F(DrawListTest, OwnMaterialsAreCopiesSharedOnesAreShared) {
   auto shared = Material::Create("shared", Color(1, 0, 0));
   MeshRenderer* a = MakeMesh(MeshKind::Box, {}, shared);

@@ -3,8 +3,11 @@
 // calls, so culling, sorting and batching are the same with or without a window (and testable).
 //
 // Objects sharing a mesh and a shader are drawn together as one batch, whatever their colours
-// (the colour travels with each instance); blended objects come after the opaque ones, back to
-// front, and break into a new batch whenever the mesh or shader changes along that order.
+// (the colour travels with each instance). Opaque batches come nearest first (by their nearest
+// instance, and near to far inside a batch), so the depth test saves the fill of hidden pixels;
+// blended objects come after the opaque ones, back to front, and break into a new batch whenever
+// the mesh or shader changes along that order. With fog over a background of the fog's own
+// colour, objects wholly past the fog's end are left out: they would be drawn in that colour.
 #pragma once
 
 #include <cstdint>

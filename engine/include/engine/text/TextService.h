@@ -45,6 +45,7 @@ class TextService : public ui::TextShaper {
   ~TextService() override;
 
   void LayoutInto(const ui::TextLayoutRequest& request, ui::TextLayout& out) override;
+  Vector2 Measure(const ui::TextLayoutRequest& request) override;
 
   // The picture of a glyph of a layout made at `fontSize`, rasterised on first use.
   GlyphImage Glyph(uint32_t glyph, float fontSize);

@@ -3,9 +3,11 @@
 //
 // Each frame, in the update phase (driven by the first canvas to update; so before game
 // components made after the canvas, and once per frame however many canvases there are):
-//   1. layout: every active canvas, sorted (see Canvas.h), then its tree depth first, parents
-//      before children, siblings in order: widgets follow their parents' rectangles; the draw
-//      list is rebuilt in that order (later entries drawn over earlier ones);
+//   1. layout, when the pointer is pressed, held or released this frame (hit tests need the
+//      widgets where they are now): every active canvas, sorted (see Canvas.h), then its tree
+//      depth first, parents before children, siblings in order: widgets follow their parents'
+//      rectangles; the draw list is rebuilt in that order (later entries drawn over earlier
+//      ones); in other frames the layout of the frame's end is the only one;
 //   2. pointer: a press goes to the top-most raycast-target graphic under it (the last one in
 //      the draw list whose rectangle and masks contain it), then to the PointerTargets as
 //      PointerTarget.h describes; presses that hit no widget reach nothing;

@@ -1,0 +1,336 @@
+// The frame figures of the whole game, one measurement per call, one line of figures each:
+//
+//   bench_frame_figures --window WxH   the game in an offscreen window at that size, with no cap
+//                                      on the frame rate: the first 10 s after the menu appears
+//                                      (paced at 60 frames a second, as a player sees them),
+//                                      then the menu and a run played by the game's bot
+//   bench_frame_figures --headless     the game frame without a window, in the bot's runs
+//
+// With --run-picture PNG the window run only saves a picture of a run, 4 s after it became
+// steady, to compare builds. Every frame steps the world by 1/60 s whatever the clock says, so that
+// the same frames are drawn from one build to the next. bench/frame-figures runs each three times
+// on two cores and prints the medians. Goals (llvmpipe, two cores): 60 frames a second or more at
+// 1080x1920 in the menu and in a run, with the 99th percentile under 20 ms; no frame of the first
+// 10 s above twice the median; a game frame of 5 us or less on one core; no heap allocations per
+// frame.
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "AutoPlayer.h"
+#include "GameSetup.h"
+#include "Window.h"
+#include "floor/Modules.h"
+#include "roof/PageMainGame.h"
+#include "engine/Engine.h"
+#include "engine/text/TextService.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kStep = 1.0 / 60.0;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> v, int percent) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(percent) / 100)];
+}
+
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+std::filesystem::path FreshFolder(const char* what) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              (std::string("lanerush-figures-") + what + "-" +
+                               std::to_string(Clock::now().time_since_epoch().count()));
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+bool MenuShown() {
+  PageMainGame* page = PageMainGame::Main();
+  return page && page->containUIMenu && page->containUIMenu->activeInHierarchy() &&
+         page->CheckNoMessageShow();
+}
+
+// What a stretch of frames cost.
+struct Stretch {
+  std::vector<double> frameMs;
+  uint64_t allocations = 0;
+  int drawCalls = 0;
+  double seconds = 0;
+  double cpuSeconds = 0;  // of every thread (the software renderer's too)
+};
+
+// Processor time of the whole process: on a busy machine it says what the frames cost when the
+// clock also counts the waits for other programs.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+class WindowedGame {
+ public:
+  WindowedGame(int width, int height, float renderScale, bool smooth)
+      : width_(width), height_(height), renderScale_(renderScale), smooth_(smooth) {}
+  ~WindowedGame() {
+    world_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (sdl_) SDL_Quit();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  bool Open(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    sdl_ = true;
+    window_ = app::Window::Open({width_, height_, false, false}, error);
+    if (!window_) return false;
+    renderer_ = std::make_unique<app::Renderer>();
+    if (!renderer_->Prepare(error)) return false;
+    renderer_->SetRenderScale(renderScale_);
+    renderer_->SetSmoothStretch(smooth_);
+    engine::text::TextService::InstallDefault();
+    folder_ = FreshFolder("window");
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{7, folder_});
+    app::RegisterGameScenes(*world_);
+    world_->input().SetScreenSize(width_, height_);
+    world_->LoadScene(app::kFirstScene);
+    bot_ = std::make_unique<app::AutoPlayer>(*world_, false, 1e9);
+    std::printf("renderer: %s\n", window_->Description().c_str());
+    return true;
+  }
+
+  // One frame as the window runs it: the bot's input (when playing), the step, the picture.
+  app::FrameStats Frame(bool play) {
+    if (play) bot_->Act();
+    world_->Step(kStep);
+    if (play) bot_->Observe();
+    int dw = 0, dh = 0;
+    window_->DrawableSize(dw, dh);
+    app::FrameStats stats = renderer_->Draw(*world_, dw, dh);
+    if (!keepPicture_) window_->Swap();
+    // The software renderer draws behind the program's back and lets frames queue up; waiting
+    // for each makes a frame's time the whole of its cost, as a display that shows every
+    // frame would.
+    glFinish();
+    return stats;
+  }
+
+  // Frames until `done` holds after one; false when it never does within `limit` frames.
+  template <class Done>
+  bool FramesUntil(bool play, int limit, Done done) {
+    for (int i = 0; i < limit; ++i) {
+      Frame(play);
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  // `frames` frames; with `paced`, each waits for its turn at 60 frames a second and its time
+  // is its own work, else frames follow each other at once and the time is from end to end.
+  Stretch Measure(bool play, int frames, bool paced) {
+    Stretch s;
+    s.frameMs.reserve(static_cast<size_t>(frames));
+    const uint64_t allocationsBefore = bench::AllocationCount();
+    const double cpuBefore = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    for (int i = 0; i < frames; ++i) {
+      const Clock::time_point due =
+          start + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(kStep * static_cast<double>(i)));
+      if (paced) std::this_thread::sleep_until(due);
+      const Clock::time_point begin = paced ? Clock::now() : last;
+      s.drawCalls = Frame(play).drawCalls();
+      last = Clock::now();
+      s.frameMs.push_back(Milliseconds(last - begin));
+    }
+    s.seconds = std::chrono::duration<double>(last - start).count();
+    s.cpuSeconds = CpuSeconds() - cpuBefore;
+    s.allocations = bench::AllocationCount() - allocationsBefore;
+    return s;
+  }
+
+  bool Steady() const { return bot_->Steady(); }
+  bool Save(const std::string& path) {
+    int dw = 0, dh = 0;
+    window_->DrawableSize(dw, dh);
+    keepPicture_ = true;
+    Frame(true);
+    return app::SaveScreenshot(path, dw, dh);
+  }
+
+ private:
+  int width_, height_;
+  float renderScale_;
+  bool smooth_;
+  bool sdl_ = false;
+  bool keepPicture_ = false;
+  std::filesystem::path folder_;
+  std::unique_ptr<app::Window> window_;
+  std::unique_ptr<app::Renderer> renderer_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<app::AutoPlayer> bot_;
+};
+
+void PrintStretch(const char* what, int width, int height, const Stretch& s) {
+  const double frames = static_cast<double>(s.frameMs.size());
+  std::printf(
+      "%s %dx%d: %.1f fps, p99 %.1f ms, median %.1f ms, %d draw calls, %.2f allocations per "
+      "frame, %.1f ms of processor time per frame\n",
+      what, width, height, s.seconds > 0 ? frames / s.seconds : 0.0, Percentile(s.frameMs, 99),
+      Percentile(s.frameMs, 50), s.drawCalls,
+      frames > 0 ? static_cast<double>(s.allocations) / frames : 0.0,
+      frames > 0 ? s.cpuSeconds * 1000 / frames : 0.0);
+}
+
+// The picture of a run a few seconds after it became steady, for comparing builds.
+int SaveRunPicture(WindowedGame& game, const std::string& path) {
+  if (!game.FramesUntil(true, 60 * 60, [&] { return game.Steady(); })) return 1;
+  game.FramesUntil(true, 240, [] { return false; });
+  return game.Save(path) ? 0 : 1;
+}
+
+int RunWindow(int width, int height, int frames, float renderScale, bool smooth,
+              const std::string& shot) {
+  // A real GL context without a display server (a given driver is respected); compiled shaders
+  // are not taken from an earlier run, so the start is a cold one.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  WindowedGame game(width, height, renderScale, smooth);
+  std::string error;
+  if (!game.Open(error)) {
+    std::fprintf(stderr, "bench_frame_figures: no window: %s\n", error.c_str());
+    return 3;
+  }
+  if (!game.FramesUntil(false, 60 * 60, MenuShown)) {
+    std::fprintf(stderr, "bench_frame_figures: the menu never appeared\n");
+    return 1;
+  }
+  if (!shot.empty()) return SaveRunPicture(game, shot);
+  const Stretch start = game.Measure(false, 600, true);
+  const auto slowest = std::max_element(start.frameMs.begin(), start.frameMs.end());
+  const double median = Percentile(start.frameMs, 50);
+  std::printf(
+      "start %dx%d: slowest frame of the first 10 s %.1f ms (frame %d), median %.1f ms, "
+      "%.1f times the median\n",
+      width, height, *slowest, static_cast<int>(slowest - start.frameMs.begin()) + 1, median,
+      median > 0 ? *slowest / median : 0.0);
+  PrintStretch("menu", width, height, game.Measure(false, frames, false));
+  if (!game.FramesUntil(true, 60 * 60, [&] { return game.Steady(); })) {
+    std::fprintf(stderr, "bench_frame_figures: the bot never got a run going\n");
+    return 1;
+  }
+  PrintStretch("run", width, height, game.Measure(true, frames, false));
+  return 0;
+}
+
+int RunHeadless(int frames) {
+  const std::filesystem::path folder = FreshFolder("headless");
+  std::vector<double> stepUs, withBotUs;
+  uint64_t allocations = 0;
+  {
+    engine::World world(engine::WorldOptions{7, folder});
+    app::RegisterGameScenes(world);
+    world.LoadScene(app::kFirstScene);
+    app::AutoPlayer bot(world, false, 1e9);
+    stepUs.reserve(static_cast<size_t>(frames));
+    withBotUs.reserve(static_cast<size_t>(frames));
+    for (long f = 0; f < 60L * 60 * 30 && static_cast<int>(stepUs.size()) < frames; ++f) {
+      const bool steady = bot.Steady();
+      const Clock::time_point t0 = Clock::now();
+      bot.Act();
+      const uint64_t before = bench::AllocationCount();
+      const Clock::time_point t1 = Clock::now();
+      world.Step(kStep);
+      const Clock::time_point t2 = Clock::now();
+      const uint64_t made = bench::AllocationCount() - before;
+      bot.Observe();
+      if (!steady || !bot.Steady()) continue;
+      stepUs.push_back(Milliseconds(t2 - t1) * 1000);
+      withBotUs.push_back(Milliseconds(t2 - t0) * 1000);
+      allocations += made;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  const double n = static_cast<double>(stepUs.size());
+  std::printf(
+      "headless: game frame mean %.2f us, p99 %.2f us; with the bot's look-ahead rays mean "
+      "%.2f us, p99 %.2f us; %.3f allocations per frame (%zu frames)\n",
+      Mean(stepUs), Percentile(stepUs, 99), Mean(withBotUs), Percentile(withBotUs, 99),
+      n > 0 ? static_cast<double>(allocations) / n : 0.0, stepUs.size());
+  return 0;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: bench_frame_figures --window WxH [--frames N] [--render-scale S]\n"
+               "                           [--render-filter linear|nearest] [--run-picture PNG]\n"
+               "       bench_frame_figures --headless [--frames N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int width = 0, height = 0;
+  bool headless = false;
+  int frames = 0;
+  float renderScale = 0;  // the window's default
+  bool smooth = true;
+  std::string shot;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--headless") {
+      headless = true;
+    } else if (args[i] == "--window" && i + 1 < args.size()) {
+      if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 64 ||
+          height < 64)
+        return Usage();
+    } else if (args[i] == "--render-scale" && i + 1 < args.size()) {
+      renderScale = static_cast<float>(std::atof(args[++i].c_str()));
+    } else if (args[i] == "--run-picture" && i + 1 < args.size()) {
+      shot = args[++i];
+    } else if (args[i] == "--render-filter" && i + 1 < args.size()) {
+      smooth = args[++i] != "nearest";
+    } else if (args[i] == "--frames" && i + 1 < args.size()) {
+      frames = std::atoi(args[++i].c_str());
+    } else {
+      return Usage();
+    }
+  }
+  if (headless) return RunHeadless(frames > 0 ? frames : 20000);
+  if (width > 0)
+    return RunWindow(width, height, frames > 0 ? frames : 900, renderScale, smooth, shot);
+  return Usage();
+}
