@@ -146,6 +146,42 @@ bool DataType<engine::Vector3>::Is(const json& j) {
          DataType<float>::Is(j[2]);
 }
 
+bool DataType<engine::Vector2>::Is(const json& j) {
+  return j.is_array() && j.size() == 2 && DataType<float>::Is(j[0]) && DataType<float>::Is(j[1]);
+}
+
+namespace {
+
+// The 24 bits of a "#rrggbb" text; none for anything else, so a typo is an error, not black.
+std::optional<unsigned> ColourBits(const json& j) {
+  if (!j.is_string()) return std::nullopt;
+  const std::string& text = j.get_ref<const std::string&>();
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  unsigned bits = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    bits = bits * 16 + static_cast<unsigned>(digit);
+  }
+  return bits;
+}
+
+}  // namespace
+
+bool DataType<engine::Color>::Is(const json& j) {
+  return ColourBits(j).has_value();
+}
+
+engine::Color DataType<engine::Color>::Get(const json& j) {
+  const unsigned bits = ColourBits(j).value();
+  return engine::Color::Bytes(static_cast<int>((bits >> 16) & 255),
+                              static_cast<int>((bits >> 8) & 255), static_cast<int>(bits & 255));
+}
+
 DataNode ParseDataFile(const std::string& file, std::string_view text) {
   struct TooDeep {};
   json::parser_callback_t limit = [](int depth, json::parse_event_t event, json&) {

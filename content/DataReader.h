@@ -68,8 +68,9 @@ class DataNode {
   std::string file_, path_;
 };
 
-// The JSON types a field may be read as: float, int, bool, std::string, std::vector<std::string>
-// and engine::Vector3 (an array of three numbers).
+// The JSON types a field may be read as: float, int, bool, std::string, std::vector<std::string>,
+// engine::Vector2 and engine::Vector3 (an array of two or three numbers) and engine::Color (a
+// string "#rrggbb", opaque).
 template <typename T>
 struct DataType;
 
@@ -130,6 +131,20 @@ struct DataType<engine::Vector3> {
   static engine::Vector3 Get(const nlohmann::json& j) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
   }
+};
+template <>
+struct DataType<engine::Vector2> {
+  static constexpr const char* kName = "a list of two numbers";
+  static bool Is(const nlohmann::json& j);
+  static engine::Vector2 Get(const nlohmann::json& j) {
+    return {j[0].get<float>(), j[1].get<float>()};
+  }
+};
+template <>
+struct DataType<engine::Color> {
+  static constexpr const char* kName = "a colour \"#rrggbb\"";
+  static bool Is(const nlohmann::json& j);
+  static engine::Color Get(const nlohmann::json& j);
 };
 
 // Parses the text of data file `file`: it must be JSON, nested at most kMaxDataDepth deep, with

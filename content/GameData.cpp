@@ -4,7 +4,9 @@
 #include "DataReader.h"
 #include "HeroContent.h"
 #include "ItemContent.h"
+#include "ResultPages.h"
 #include "TrackContent.h"
+#include "WorldEffects.h"
 #include "engine/Log.h"
 #include "floor/GameSettings.h"
 #include "floor/GameTuning.h"
@@ -58,6 +60,8 @@ void LoadGameData() {
   LoadHeroData();
   LoadItemData();
   LoadControllers();
+  LoadLookData();
+  LoadResultsData();
 }
 
 void InstallTexts() {

@@ -130,12 +130,6 @@ const HeroData& Data() {
   return *data;
 }
 
-engine::Color ParseColor(const std::string& hex) {
-  if (hex.size() != 7 || hex[0] != '#') return engine::Color::White();
-  auto byte = [&](int i) { return std::stoi(hex.substr(static_cast<size_t>(i), 2), nullptr, 16); };
-  return engine::Color::Bytes(byte(1), byte(3), byte(5));
-}
-
 // The parts of a rig and of a model's extras under `root`, in list order (parents first).
 // A part without a parent hangs under the model itself, and without a mesh it is only a node.
 void BuildParts(engine::World& w, GameObject& root, const std::vector<DataNode>& parts,
@@ -155,9 +149,9 @@ void BuildParts(engine::World& w, GameObject& root, const std::vector<DataNode>&
     const std::string key = colour + (glows ? "/unlit" : "");
     auto& material = materials[key];
     if (!material)
-      material = engine::Material::Create(
-          root.name() + "/" + key, ParseColor(Required<std::string>(colors, colour)),
-          glows ? engine::ShaderKind::Unlit : engine::ShaderKind::Lit);
+      material =
+          engine::Material::Create(root.name() + "/" + key, Required<engine::Color>(colors, colour),
+                                   glows ? engine::ShaderKind::Unlit : engine::ShaderKind::Lit);
     o->AddComponent<engine::MeshRenderer>(
         engine::MeshKindFromName(Required<std::string>(p, "mesh")), material);
   }

@@ -205,11 +205,8 @@ engine::Sprite DrawIcon(const DataNode& spec) {
 
 // Width and height in panel units.
 Vector3 PanelSize(const DataNode& panel) {
-  const DataNode size = panel.Field("size");
-  const nlohmann::json& j = size.value();
-  if (!j.is_array() || j.size() != 2 || !DataType<float>::Is(j[0]) || !DataType<float>::Is(j[1]))
-    size.Fail({}, "should be a list of two numbers (width, height)");
-  return {j[0].get<float>(), j[1].get<float>(), 0};
+  const engine::Vector2 size = Required<engine::Vector2>(panel, "size");
+  return {size.x, size.y, 0};
 }
 
 GameObject* PanelTemplate(engine::World& w, const std::string& name) {

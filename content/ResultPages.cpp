@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Controllers.h"
+#include "DataReader.h"
 #include "LookParts.h"
 #include "Palette.h"
 #include "UiBuild.h"
@@ -26,19 +28,90 @@ using engine::Color;
 using engine::GameObject;
 using engine::MeshKind;
 using engine::Vector3;
-using nlohmann::json;
 using ui::Place;
 
 namespace {
 
-const json& Results() {
-  return look::Doc("results.json");
+struct PageCameraPlace {
+  Vector3 at, angles;
+};
+
+struct RewardEntry {
+  std::string name;
+  int codeItem = 0, indexInfo = 0;
+  engine::Vector2 valueItem;
+};
+
+// data/results.json, read once per text of the file.
+struct ResultsData {
+  struct {
+    Vector3 stage, pointBeginHero, pointShowHero, angleBeginHero;
+    float speedMove = 0;
+    PageCameraPlace camera;
+    int countSteps = 0;
+  } highScore;
+  struct {
+    PageCameraPlace camera;
+    Vector3 box, reward;
+    float timeCreateItem = 0;
+    std::vector<RewardEntry> rewards;
+  } openBox;
+  ControllerMap controllers;
+};
+
+PageCameraPlace ReadCamera(const DataNode& page) {
+  const DataNode camera = page.Object("camera");
+  return {Required<Vector3>(camera, "at"), Required<Vector3>(camera, "angles")};
+}
+
+ResultsData ReadResultsData(const DataNode& doc) {
+  ResultsData d;
+  const DataNode high = doc.Object("highScore");
+  d.highScore.stage = Required<Vector3>(high, "stage");
+  d.highScore.pointBeginHero = Required<Vector3>(high, "pointBeginHero");
+  d.highScore.pointShowHero = Required<Vector3>(high, "pointShowHero");
+  d.highScore.angleBeginHero = Required<Vector3>(high, "angleBeginHero");
+  d.highScore.speedMove = Required<float>(high, "speedMove");
+  d.highScore.camera = ReadCamera(high);
+  d.highScore.countSteps = Required<int>(high, "countSteps");
+  const DataNode box = doc.Object("openBox");
+  d.openBox.camera = ReadCamera(box);
+  d.openBox.box = Required<Vector3>(box, "box");
+  d.openBox.reward = Required<Vector3>(box, "reward");
+  d.openBox.timeCreateItem = Required<float>(box, "timeCreateItem");
+  for (const DataNode& reward : box.Each("rewards"))
+    d.openBox.rewards.push_back(
+        {Required<std::string>(reward, "name"), Required<int>(reward, "codeItem"),
+         Required<int>(reward, "indexInfo"), Required<engine::Vector2>(reward, "valueItem")});
+  d.controllers = ReadControllers(doc);
+  return d;
+}
+
+const ResultsData& Results() {
+  static ResultsData data;
+  static int generation = -1;
+  if (generation != DataGeneration()) {
+    data = ReadResultsData(DataDocument("results.json"));
+    generation = DataGeneration();
+  }
+  return data;
+}
+
+// An animator controller of data/results.json by name, added to `object`.
+void AddResultAnimator(GameObject& object, const std::string& controller) {
+  const ControllerMap& all = Results().controllers;
+  auto it = all.find(controller);
+  if (it == all.end()) {
+    engine::Log::Error("content: no results controller '" + controller + "'");
+    return;
+  }
+  object.AddComponent<engine::Animator>()->controller = it->second;
 }
 
 // A page's camera on its "MainCamera", placed relative to the page's stage.
-void PageCamera(GameObject& camera, Vector3 stage, const json& spec, Color background) {
-  camera.transform().SetPosition(stage + look::Vec3(spec.value("at", json()), {0, 2, -7}));
-  camera.transform().SetEulerAngles(look::Vec3(spec.value("angles", json()), {10, 0, 0}));
+void PageCamera(GameObject& camera, Vector3 stage, const PageCameraPlace& place, Color background) {
+  camera.transform().SetPosition(stage + place.at);
+  camera.transform().SetEulerAngles(place.angles);
   auto* view = camera.AddComponent<engine::Camera>();
   view->SetClearFlags(engine::CameraClear::SolidColor);
   view->SetBackgroundColor(background);
@@ -87,14 +160,14 @@ void BuildHighScore(engine::World& w, GameObject& root) {
   GameObject* camera = root.Find("MainCamera");
   auto* page = camera ? camera->GetComponent<PageHighScore>() : nullptr;
   if (!page) return;
-  const json spec = Results().value("highScore", json::object());
-  const Vector3 stage = look::Vec3(spec.value("stage", json()), {400, 0, 0});
-  PageCamera(*camera, stage, spec.value("camera", json::object()), palette::kNight);
+  const auto& data = Results().highScore;
+  const Vector3 stage = data.stage;
+  PageCamera(*camera, stage, data.camera, palette::kNight);
   BuildStage(w, root, stage);
-  page->pointBeginHero = stage + look::Vec3(spec.value("pointBeginHero", json()), {-6, 0, 0});
-  page->pointShowHero = stage + look::Vec3(spec.value("pointShowHero", json()));
-  page->angleBeginHero = look::Vec3(spec.value("angleBeginHero", json()), {0, 130, 0});
-  page->speedMove = spec.value("speedMove", page->speedMove);
+  page->pointBeginHero = stage + data.pointBeginHero;
+  page->pointShowHero = stage + data.pointShowHero;
+  page->angleBeginHero = data.angleBeginHero;
+  page->speedMove = data.speedMove;
 
   GameObject* canvas = ui::Canvas(w, "CanvasHighScore", 5, &root);
   TapArea(canvas, *page, "TapToContinue");
@@ -106,7 +179,7 @@ void BuildHighScore(engine::World& w, GameObject& root) {
   page->textHighScore =
       PageLabel(canvas, "TextHighScore", Place::At({0.5f, 0.74f}, {460, 100}), 76, palette::kText);
   auto* count = page->textHighScore->gameObject().AddComponent<EffectUpScore>();
-  count->timeEffect = spec.value("countSteps", count->timeEffect);
+  count->timeEffect = data.countSteps;
   page->textTapToContinue = PageLabel(canvas, "TextTapToContinue",
                                       Place::At({0.5f, 0.1f}, {440, 50}), 30, palette::kText);
 }
@@ -124,7 +197,7 @@ GameObject* BoxTemplate(engine::World& w, Vector3 at) {
   lid->transform().SetLocalPosition({0, 0.62f, 0});
   look::Shape(w, lid, "Top", MeshKind::Box, {0, 0, 0}, {1.36f, 0.26f, 1.36f}, purple);
   look::Shape(w, lid, "Knot", MeshKind::Sphere, {0, 0.22f, 0}, {0.36f, 0.26f, 0.36f}, gold);
-  look::AddResultAnimator(*t, "MysteryBoxOpen");
+  AddResultAnimator(*t, "MysteryBoxOpen");
   return t;
 }
 
@@ -140,7 +213,7 @@ GameObject* AuraTemplate(engine::World& w, Vector3 at) {
         look::Shape(w, rays, "Ray", MeshKind::Box, {0, 0, 0}, {0.35f, 5, 0.02f}, glow);
     ray->transform().SetLocalEulerAngles({0, 0, 30.0f * static_cast<float>(i)});
   }
-  look::AddResultAnimator(*t, "AuraOpen");
+  AddResultAnimator(*t, "AuraOpen");
   return t;
 }
 
@@ -154,19 +227,19 @@ GameObject* BurstTemplate(engine::World& w, Vector3 at) {
                 at + Vector3{std::cos(a) * 0.5f, std::sin(a) * 0.5f, -0.4f}, {0.18f, 0.18f, 0.18f},
                 spark);
   }
-  look::AddResultAnimator(*t, "BoxBurst");
+  AddResultAnimator(*t, "BoxBurst");
   t->AddComponent<RunEffectPanel>();  // opens and goes by itself
   t->AddComponent<DisableMe>();       // the clip's end hides it
   return t;
 }
 
 // The five reward models, in the order of the draw.
-GameObject* RewardModel(engine::World& w, const json& spec, int index) {
-  GameObject* t = w.CreateTemplate("ItemBonus" + spec.value("name", std::to_string(index)));
+GameObject* RewardModel(engine::World& w, const RewardEntry& entry, int index) {
+  GameObject* t = w.CreateTemplate("ItemBonus" + entry.name);
   auto* info = t->AddComponent<ItemBonusInformation>();
-  info->codeItem = spec.value("codeItem", index);
-  info->indexInfo = spec.value("indexInfo", index);
-  info->valueItem = look::Vec2(spec.value("valueItem", json()));
+  info->codeItem = entry.codeItem;
+  info->indexInfo = entry.indexInfo;
+  info->valueItem = entry.valueItem;
   auto gold = look::Paint("RewardGold", palette::kGold);
   switch (index) {
     case PageOpenMysteryBox::coins:
@@ -236,22 +309,22 @@ void BuildOpenBox(engine::World& w, GameObject& root) {
   GameObject* camera = root.Find("MainCamera");
   auto* page = camera ? camera->GetComponent<PageOpenMysteryBox>() : nullptr;
   if (!page) return;
-  const json spec = Results().value("openBox", json::object());
-  PageCamera(*camera, {0, 0, 0}, spec.value("camera", json::object()), Color::Bytes(40, 22, 70));
-  const Vector3 boxAt = look::Vec3(spec.value("box", json()), {0, 0.9f, 0});
+  const auto& data = Results().openBox;
+  PageCamera(*camera, {0, 0, 0}, data.camera, Color::Bytes(40, 22, 70));
+  const Vector3 boxAt = data.box;
   page->mysteryBox = BoxTemplate(w, boxAt);
   page->effectAura = AuraTemplate(w, boxAt);
   page->effectExplosion = BurstTemplate(w, boxAt);
-  page->timeCreateItem = spec.value("timeCreateItem", page->timeCreateItem);
+  page->timeCreateItem = data.timeCreateItem;
   // The page's own backdrop: the city stands at the scene's root, far behind.
   look::Shape(w, &root, "Backdrop", MeshKind::Box, {0, 4, 12}, {60, 40, 0.2f},
               look::Paint("BoxBackdrop", Color::Bytes(52, 28, 88)));
   GameObject* holder = w.CreateObject("ContainItemBonus", &root);
-  holder->transform().SetPosition(look::Vec3(spec.value("reward", json()), {0, 1.4f, 0}));
-  look::AddResultAnimator(*holder, "ItemBonusShow");
+  holder->transform().SetPosition(data.reward);
+  AddResultAnimator(*holder, "ItemBonusShow");
   page->containItemBonus = holder;
   int index = 0;
-  for (const json& reward : spec.value("rewards", json::array()))
+  for (const RewardEntry& reward : data.rewards)
     page->listItemBonus.emplace_back(RewardModel(w, reward, index++));
 
   GameObject* canvas = ui::Canvas(w, "CanvasOpenBox", 5, &root);
@@ -267,6 +340,10 @@ void BuildOpenBox(engine::World& w, GameObject& root) {
 }
 
 }  // namespace
+
+void LoadResultsData() {
+  Results();
+}
 
 void BuildResultPages(engine::World& w) {
   if (GameObject* root = w.Find("ContainHighScore")) BuildHighScore(w, *root);

@@ -9,6 +9,8 @@ class World;
 
 namespace content {
 
+// Reads data/results.json, so that a broken one stops the start (a DataError naming the field).
+void LoadResultsData();
 // Fills "ContainHighScore" and "ContainOpenBox" and their "MainCamera" page controllers; call
 // once the page roots exist.
 void BuildResultPages(engine::World& world);

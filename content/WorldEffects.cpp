@@ -1,5 +1,6 @@
 #include "WorldEffects.h"
 
+#include "DataReader.h"
 #include "LookParts.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CurvedWorld.h"
@@ -22,40 +23,90 @@ namespace content {
 using engine::GameObject;
 using engine::MeshKind;
 using engine::Vector3;
-using nlohmann::json;
 
 namespace {
 
-const json& Look() {
-  return look::Doc("look.json");
-}
+// data/look.json, read once per text of the file.
+struct LookData {
+  FloatPair xBend, yBend, xBias, yBias, wanderSpeed;
+  float fogMaxHeight = 0;
+  FloatPair fogOrigin, fogMinValue;
+  engine::Color city;
+  engine::Color skyTop, skyHorizon, skyBottom, sun;
+  float sunHeight = 0, skySpeed = 0;
+  float signalX = 0;
+  FloatPair signalTimeChange;
+  engine::Color signalRed, signalGreen, signalYellow;
+  Vector3 shadowSize;
+  engine::Color shadowColor;
+  float shadowAlpha = 0;
+};
 
-FloatPair Pair(const json& j, FloatPair otherwise) {
-  const engine::Vector2 v = look::Vec2(j, {otherwise.first, otherwise.second});
+FloatPair Pair(const DataNode& node, std::string_view field) {
+  const engine::Vector2 v = Required<engine::Vector2>(node, field);
   return {v.x, v.y};
 }
 
+LookData ReadLookData(const DataNode& doc) {
+  LookData d;
+  const DataNode curved = doc.Object("curvedWorld");
+  d.xBend = Pair(curved, "xBend");
+  d.yBend = Pair(curved, "yBend");
+  d.xBias = Pair(curved, "xBias");
+  d.yBias = Pair(curved, "yBias");
+  d.wanderSpeed = Pair(curved, "speed");
+  const DataNode fog = doc.Object("heightFog");
+  d.fogMaxHeight = Required<float>(fog, "maxHeight");
+  d.fogOrigin = Pair(fog, "fogOrigin");
+  d.fogMinValue = Pair(fog, "fogMinValue");
+  d.city = Required<engine::Color>(doc, "cityColor");
+  const DataNode sky = doc.Object("sky");
+  d.skyTop = Required<engine::Color>(sky, "top");
+  d.skyHorizon = Required<engine::Color>(sky, "horizon");
+  d.skyBottom = Required<engine::Color>(sky, "bottom");
+  d.sun = Required<engine::Color>(sky, "sun");
+  d.sunHeight = Required<float>(sky, "sunHeight");
+  d.skySpeed = Required<float>(sky, "speed");
+  const DataNode signal = doc.Object("signal");
+  d.signalX = Required<float>(signal, "x");
+  d.signalTimeChange = Pair(signal, "timeChange");
+  d.signalRed = Required<engine::Color>(signal, "red");
+  d.signalGreen = Required<engine::Color>(signal, "green");
+  d.signalYellow = Required<engine::Color>(signal, "yellow");
+  const DataNode shadow = doc.Object("shadow");
+  d.shadowSize = Required<Vector3>(shadow, "size");
+  d.shadowColor = Required<engine::Color>(shadow, "color");
+  d.shadowAlpha = Required<float>(shadow, "alpha");
+  return d;
+}
+
+const LookData& Look() {
+  static LookData data;
+  static int generation = -1;
+  if (generation != DataGeneration()) {
+    data = ReadLookData(DataDocument("look.json"));
+    generation = DataGeneration();
+  }
+  return data;
+}
+
 void BuildCurvedWorld(engine::World& w) {
-  const json spec = Look().value("curvedWorld", json::object());
+  const LookData& data = Look();
   GameObject* o = w.CreateObject("CurvedWorld");
   o->AddComponent<engine::CurvedWorld>();
   auto* wander = o->AddComponent<CurvedController>();
-  const FloatPair xBend = Pair(spec.value("xBend", json()), {0, 0});
-  const FloatPair yBend = Pair(spec.value("yBend", json()), {0, 0});
-  const FloatPair xBias = Pair(spec.value("xBias", json()), {0, 0});
-  const FloatPair yBias = Pair(spec.value("yBias", json()), {0, 0});
-  wander->minXBend = xBend.first, wander->maxXBend = xBend.second;
-  wander->minYBend = yBend.first, wander->maxYBend = yBend.second;
-  wander->minXBias = xBias.first, wander->maxXBias = xBias.second;
-  wander->minYBias = yBias.first, wander->maxYBias = yBias.second;
-  const FloatPair speed = Pair(spec.value("speed", json()), {-0.01f, 0.01f});
-  wander->speedXBend = wander->speedYBend = wander->speedXBias = wander->speedYBias = speed;
+  wander->minXBend = data.xBend.first, wander->maxXBend = data.xBend.second;
+  wander->minYBend = data.yBend.first, wander->maxYBend = data.yBend.second;
+  wander->minXBias = data.xBias.first, wander->maxXBias = data.xBias.second;
+  wander->minYBias = data.yBias.first, wander->maxYBias = data.yBias.second;
+  wander->speedXBend = wander->speedYBend = wander->speedXBias = wander->speedYBias =
+      data.wanderSpeed;
 }
 
 // The backdrop gets one material of its own: its fade must not reach the track's shapes that
 // happen to share a colour with it.
 std::shared_ptr<engine::Material> OwnCityMaterial(GameObject* city) {
-  auto material = look::Paint("FakeCity", look::Hex(Look().value("cityColor", json())));
+  auto material = look::Paint("FakeCity", Look().city);
   if (!city) return material;
   for (engine::MeshRenderer* r : city->GetComponentsInChildren<engine::MeshRenderer>(true))
     r->SetSharedMaterial(material);
@@ -63,30 +114,30 @@ std::shared_ptr<engine::Material> OwnCityMaterial(GameObject* city) {
 }
 
 void BuildHeightFog(GameObject& camera, GameObject* city) {
-  const json spec = Look().value("heightFog", json::object());
+  const LookData& data = Look();
   auto* fog = camera.AddComponent<ChangeHeightFog>();
-  fog->maxHeight = spec.value("maxHeight", fog->maxHeight);
-  fog->fogOrigin = Pair(spec.value("fogOrigin", json()), fog->fogOrigin);
-  fog->fogMinValue = Pair(spec.value("fogMinValue", json()), fog->fogMinValue);
+  fog->maxHeight = data.fogMaxHeight;
+  fog->fogOrigin = data.fogOrigin;
+  fog->fogMinValue = data.fogMinValue;
   fog->matBGFakeCity = OwnCityMaterial(city);
   fog->colorOrigin = fog->matBGFakeCity->color();
   fog->SetEnabled(false);  // the balloon ride switches it on
 }
 
 void BuildSky(engine::World& w, GameObject& camera) {
-  const json spec = Look().value("sky", json::object());
+  const LookData& data = Look();
   auto sky = std::make_shared<engine::Material>("Sky", engine::ShaderKind::Sky);
-  sky->SetColor(engine::Material::kSkyTop, look::Hex(spec.value("top", json())));
-  sky->SetColor(engine::Material::kSkyHorizon, look::Hex(spec.value("horizon", json())));
-  sky->SetColor(engine::Material::kSkyBottom, look::Hex(spec.value("bottom", json())));
-  sky->SetColor(engine::Material::kSunColor, look::Hex(spec.value("sun", json())));
-  sky->SetFloat(engine::Material::kSunHeight, spec.value("sunHeight", 20.0f));
+  sky->SetColor(engine::Material::kSkyTop, data.skyTop);
+  sky->SetColor(engine::Material::kSkyHorizon, data.skyHorizon);
+  sky->SetColor(engine::Material::kSkyBottom, data.skyBottom);
+  sky->SetColor(engine::Material::kSunColor, data.sun);
+  sky->SetFloat(engine::Material::kSunHeight, data.sunHeight);
   engine::RenderSettings::Of(w).skybox = sky;
   if (auto* view = camera.GetComponent<engine::Camera>())
     view->SetClearFlags(engine::CameraClear::Skybox);
   auto* turn = camera.AddComponent<RotateSkyBox>();
   turn->myMatSky = sky;
-  turn->speed = spec.value("speed", turn->speed);
+  turn->speed = data.skySpeed;
 }
 
 void AddShadows(engine::World& w) {
@@ -107,16 +158,19 @@ void AddShadows(engine::World& w) {
 
 }  // namespace
 
+void LoadLookData() {
+  Look();
+}
+
 GameObject* FakeShadowTemplate(engine::World& w) {
   if (GameObject* made = w.FindTemplate("FakeShadow")) return made;
-  const json spec = Look().value("shadow", json::object());
+  const LookData& data = Look();
   GameObject* t = w.CreateTemplate("FakeShadow");
-  engine::Color c = look::Hex(spec.value("color", json()), engine::Color(0, 0, 0, 1));
-  c.a = spec.value("alpha", 0.45f);
+  engine::Color c = data.shadowColor;
+  c.a = data.shadowAlpha;
   auto material = look::Paint("FakeShadow", c, engine::ShaderKind::BlobShadow);
   material->SetBlendMode(engine::BlendMode::Transparent);
-  look::Shape(w, t, "Disc", MeshKind::Cylinder, {0, 0, 0},
-              look::Vec3(spec.value("size", json()), {1.6f, 0.02f, 1.6f}), material);
+  look::Shape(w, t, "Disc", MeshKind::Cylinder, {0, 0, 0}, data.shadowSize, material);
   return t;
 }
 
@@ -131,16 +185,13 @@ void BuildWorldEffects(engine::World& w, GameObject& mainRoot, GameObject& camer
 }
 
 void AddSignalPosts(engine::World& w, CreatePoolTerrains& pool) {
-  const json spec = Look().value("signal", json::object());
-  const float x = spec.value("x", -10.2f);
-  auto red =
-      look::Paint("SignalRed", look::Hex(spec.value("red", json())), engine::ShaderKind::Unlit);
-  auto green =
-      look::Paint("SignalGreen", look::Hex(spec.value("green", json())), engine::ShaderKind::Unlit);
-  auto yellow = look::Paint("SignalYellow", look::Hex(spec.value("yellow", json())),
-                            engine::ShaderKind::Unlit);
+  const LookData& data = Look();
+  const float x = data.signalX;
+  auto red = look::Paint("SignalRed", data.signalRed, engine::ShaderKind::Unlit);
+  auto green = look::Paint("SignalGreen", data.signalGreen, engine::ShaderKind::Unlit);
+  auto yellow = look::Paint("SignalYellow", data.signalYellow, engine::ShaderKind::Unlit);
   auto metal = look::Paint("SignalPost", engine::Color::Bytes(48, 50, 56));
-  const FloatPair timeChange = Pair(spec.value("timeChange", json()), {5, 10});
+  const FloatPair timeChange = data.signalTimeChange;
   for (const engine::Ref<GameObject>& block : pool.listTypeTerrain) {
     if (!block) continue;
     auto* info = block->GetComponent<TerrainInformation>();

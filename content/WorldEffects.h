@@ -13,6 +13,8 @@ class CreatePoolTerrains;
 
 namespace content {
 
+// Reads data/look.json, so that a broken one stops the start (a DataError naming the field).
+void LoadLookData();
 // Call once the main page, its camera, the city backdrop and the hero templates exist.
 void BuildWorldEffects(engine::World& world, engine::GameObject& mainRoot,
                        engine::GameObject& camera);

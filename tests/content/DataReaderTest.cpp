@@ -123,6 +123,29 @@ TEST_F(DataFiles, ABrokenFileOrFieldStopsTheStartNamingFileAndField) {
        "content/data/texts.json: texts.menuOn should be a list of strings, not array"},
       {"controllers.json", [](json& j) { j["controllers"][0]["clips"] = 3; }, "",
        "content/data/controllers.json: controllers[0] is not an animator controller"},
+      {"look.json", [](json& j) { j["sky"].erase("sunHeight"); }, "",
+       "content/data/look.json: sky.sunHeight is missing"},
+      {"look.json", [](json& j) { j["signal"]["red"] = "red"; }, "",
+       "content/data/look.json: signal.red should be a colour \"#rrggbb\", not string"},
+      {"look.json", [](json& j) { j["cityColor"] = "#7088zz"; }, "",
+       "content/data/look.json: cityColor should be a colour \"#rrggbb\", not string"},
+      {"look.json", [](json& j) { j["heightFog"]["fogOrigin"] = {60}; }, "",
+       "content/data/look.json: heightFog.fogOrigin should be a list of two numbers, not array"},
+      {"look.json", [](json& j) { j["shadow"]["alpha"] = "half"; }, "",
+       "content/data/look.json: shadow.alpha should be a number, not string"},
+      {"results.json", [](json& j) { j["highScore"].erase("speedMove"); }, "",
+       "content/data/results.json: highScore.speedMove is missing"},
+      {"results.json", [](json& j) { j["openBox"]["rewards"][2]["codeItem"] = "keys"; }, "",
+       "content/data/results.json: openBox.rewards[2].codeItem should be a whole number, not "
+       "string"},
+      {"results.json",
+       [](json& j) {
+         j["openBox"]["camera"]["at"] = {0, 2.6};
+       },
+       "",
+       "content/data/results.json: openBox.camera.at should be a list of three numbers, not array"},
+      {"results.json", [](json& j) { j["controllers"][1]["clips"] = 3; }, "",
+       "content/data/results.json: controllers[1] is not an animator controller"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -143,6 +166,16 @@ TEST_F(DataFiles, AnOptionalFieldFallsBackOnlyWhenAbsentAndIsStillTypeChecked) {
   EXPECT_THROW(content::Optional<bool>(root, "loop", false), DataError);
   EXPECT_THROW(content::Required<float>(root, "spread"), DataError);
   EXPECT_THROW(content::Optional<int>(root, "rise", 0), DataError) << "0.5 is not a whole number";
+}
+
+TEST_F(DataFiles, PairsAndColoursReadTheirValues) {
+  const content::DataNode root = content::ParseDataFile(
+      "test.json", R"({"range": [5, 10], "sun": "#fff4C8", "sky": "#3f7fd6", "short": "#fff"})");
+  EXPECT_EQ(content::Required<engine::Vector2>(root, "range"), (engine::Vector2{5, 10}));
+  EXPECT_EQ(content::Required<engine::Color>(root, "sun"), engine::Color::Bytes(255, 244, 200));
+  EXPECT_EQ(content::Required<engine::Color>(root, "sky"), engine::Color::Bytes(63, 127, 214));
+  EXPECT_THROW(content::Required<engine::Color>(root, "short"), DataError);
+  EXPECT_THROW(content::Required<engine::Vector2>(root, "sun"), DataError);
 }
 
 }  // namespace
