@@ -103,7 +103,8 @@ class PageMainGame : public engine::Script<PageMainGame> {
   engine::Ref<engine::GameObject> createEnemyLeft;
   ObjectRef carPolice;
   engine::Vector3 pointHeroTarget{}, pointEnemyLeftTarget{};
-  int statusRecord = 0;  // 0 stopped, 1 recording, 2 paused
+  int statusRecord = 0;           // 0 stopped, 1 recording, 2 paused
+  int64_t strokesReadFrame = -1;  // the frame whose pointer events the touch reading has seen
 
   void Awake() override;
   void Start() override;
@@ -128,6 +129,8 @@ class PageMainGame : public engine::Script<PageMainGame> {
   // One touch's press, moves and release at the positions they happened (screen pixels). The
   // phases above hand over one position a frame; a list of the frame's pointer events in order
   // goes through these one event at a time.
+  // The frame's pointer events as presses, moves and releases of the run screen's touch.
+  void ReadPointerStrokes(bool heldBefore);
   void TouchPressedAt(engine::Vector2 at);
   void TouchMovedTo(engine::Vector2 at);
   void TouchReleasedAt(engine::Vector2 at);

@@ -16,15 +16,41 @@ constexpr float kDoubleTapTime = 0.25f;
 }  // namespace
 
 void PageMainGame::InputButtonDown() {
-  TouchPressedAt(world().input().pointerPosition());
+  ReadPointerStrokes(false);
 }
 
 void PageMainGame::InputButtonStay() {
-  TouchMovedTo(world().input().pointerPosition());
+  ReadPointerStrokes(true);
 }
 
 void PageMainGame::InputButtonUp() {
-  TouchReleasedAt(world().input().pointerPosition());
+  ReadPointerStrokes(true);
+}
+
+void PageMainGame::ReadPointerStrokes(bool heldBefore) {
+  // The touch area's callbacks come once a frame each, and a quick flick can press, move and
+  // lift within one frame: the frame's pointer events, in order, are the whole stroke. Read
+  // once, by whichever callback comes first.
+  const int64_t frame = world().time().frameCount();
+  if (strokesReadFrame == frame) return;
+  strokesReadFrame = frame;
+  const engine::Input& input = world().input();
+  bool held = heldBefore;
+  for (const engine::PointerInputEvent& e : input.pointerEvents()) {
+    switch (e.kind) {
+      case engine::PointerInputEvent::Press:
+        TouchPressedAt(e.position);
+        held = true;
+        break;
+      case engine::PointerInputEvent::Move:
+        if (held) TouchMovedTo(e.position);  // a mouse also moves with its button up
+        break;
+      case engine::PointerInputEvent::Release:
+        if (held) TouchReleasedAt(e.position);
+        held = false;
+        break;
+    }
+  }
 }
 
 void PageMainGame::TouchPressedAt(Vector2 at) {

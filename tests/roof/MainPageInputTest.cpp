@@ -162,6 +162,36 @@ TEST_F(MainPageInput, AFlickThatMovesAndLiftsBetweenTwoFramesIsStillASwipe) {
   }
 }
 
+TEST_F(MainPageInput, AFlickWithinOneFrameIsStillASwipe) {
+  struct Case {
+    const char* what;
+    std::vector<Vector2> strokes;  // moves between the press at (240, 400) and the release
+    bool lifted;                   // released in the same frame
+    int lane;
+  } cases[] = {
+      {"pressed, moved 80 px right and lifted in one frame", {{320, 400}}, true, 1},
+      {"pressed, moved 80 px left and lifted in one frame", {{160, 400}}, true, -1},
+      {"pressed and moved 80 px right in one frame, lifted later", {{320, 400}}, false, 1},
+      {"out 80 px right and back within the frame: one swipe", {{320, 400}, {240, 400}}, true, 1},
+      {"moved 30 px and lifted in one frame: too short", {{270, 400}}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    SetUpPage();
+    PointerDown({240, 400});
+    for (Vector2 at : c.strokes) PointerMove(at);
+    if (c.lifted) PointerUp();
+    StepFrames(1);
+    if (!c.lifted) {
+      PointerUp();
+      StepFrames(1);
+    }
+    EXPECT_EQ(hero->numberLaneNew, c.lane);
+    EXPECT_FALSE(page->firstSwipe);
+  }
+}
+
 TEST_F(MainPageInput, TwoPressesCloseInTimeAndPlaceRideTheHoverboard) {
   struct Case {
     const char* what;
