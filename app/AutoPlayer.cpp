@@ -153,7 +153,7 @@ void AutoPlayer::Act() {
       waitUntil_ = now + 1.0;
       return;
     }
-    if (now < waitUntil_) return;
+    if (now < waitUntil_ || stayInMenu_) return;
     // The bot plays runs, not the first-launch tutorial.
     Modules::gameGuide = "NO";
     if (startKeys_ > 0) {

@@ -54,6 +54,9 @@ class AutoPlayer {
   // player spends running, the ones the frame figures are taken from.
   bool Steady() const;
   const std::vector<RunRecord>& runs() const { return runs_; }
+  // From now on the bot starts no run from the menu (it still lets go of what it holds and
+  // closes boxes): for a count taken in the menu after the last run.
+  void StayInMenu() { stayInMenu_ = true; }
 
  private:
   // What stands in one lane ahead of the hero.
@@ -81,6 +84,7 @@ class AutoPlayer {
   // A press queued last frame is released this frame.
   int heldKey_ = -1;
   bool pointerHeld_ = false;
+  bool stayInMenu_ = false;
   engine::Vector2 pointerAt_{};
   double waitUntil_ = 0;  // game time before which no tap is made (boxes opening)
   double lastPress_ = 0;

@@ -136,7 +136,10 @@ SoakFigures RunPowerUpSoak(double minutes, uint64_t seed, const std::filesystem:
                        (bot.runs().size() == runsDone || !InMenu());
        ++extra)
     step(true);
-  for (int i = 0; i < 120; ++i) step(false);  // rewards in the menu, delayed destroys
+  // The bot lets go of its last tap but starts no further run: rewards in the menu, delayed
+  // destroys.
+  bot.StayInMenu();
+  for (int i = 0; i < 120; ++i) step(true);
   out.inMenu = InMenu();
   out.liveEnd = LiveOutsideShowcase();
   out.residentEnd = ResidentKiB();

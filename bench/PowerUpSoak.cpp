@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
       "pickups handed to the hero: %d (every 6 s of play), hoverboards boarded: %d, bonus roads "
       "entered through a sinking platform: %d, mission rewards in the menu: %d\n",
       s.pickups, s.boards, s.bonusRoads, s.rewards);
+  std::printf("ended in the menu: %s\n", s.inMenu ? "yes" : "no");
   std::printf("live objects: %zu after loading, %zu at the end (%+ld)\n", s.liveAfterLoad,
               s.liveEnd, static_cast<long>(s.liveEnd) - static_cast<long>(s.liveAfterLoad));
   if (s.liveEnd != s.liveAfterLoad) {
