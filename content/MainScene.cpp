@@ -3,6 +3,7 @@
 // shared objects, the light, the fog and the frame-rate label.
 #include "HeroContent.h"
 #include "HeroDemo.h"
+#include "HeroPage.h"
 #include "Icons.h"
 #include "ItemContent.h"
 #include "LanguageAssets.h"
@@ -105,6 +106,7 @@ void BuildMainScene(engine::World& w) {
   BuildShopPage(w);
   BuildMainPage(w, *main, *camera);
   ConfigureItemScene(w, *page, *assets);
+  BuildHeroPage(w);  // after the boards: it lists them
   BuildWorldEffects(w, *main, *camera);
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);

@@ -137,6 +137,13 @@ void ClearChildren(engine::World& w, const ObjectRef& content) {
   }
 }
 
+// Thumbnails stand in a row, one spacing apart.
+void PlaceInRow(GameObject& item, float spacing, int index) {
+  if (auto* rect = item.GetComponent<engine::ui::RectTransform>())
+    rect->SetAnchoredPosition({rect->anchoredPosition().x + spacing * static_cast<float>(index),
+                               rect->anchoredPosition().y});
+}
+
 void ScrollTo(const ObjectRef& content, const std::vector<float>& offsets, int index) {
   if (!content || index < 0 || static_cast<size_t>(index) >= offsets.size()) return;
   if (auto* rect = content->GetComponent<engine::ui::RectTransform>())
@@ -173,6 +180,7 @@ void PageConstructHero::BuildThumbHero() {
   if (!hero) return;
   engine::World& w = world();
   GameObject* item = w.Instantiate(*itemTempHero, contentHero.get());
+  PlaceInRow(*item, spacingThumb, i);
   const RoofLinks::HeroCard card = Roof().HeroCardOf(*hero);
   auto* thumb = item->GetComponent<ChangeImageClick>();
   if (thumb) thumb->codeObject = card.id;
@@ -205,6 +213,7 @@ void PageConstructHero::BuildThumbSkis() {
   if (!board) return;
   engine::World& w = world();
   GameObject* item = w.Instantiate(*itemTempSkis, contentSkis.get());
+  PlaceInRow(*item, spacingThumb, i);
   auto* skis = board->GetComponent<SkisController>();
   const std::string code = skis ? skis->idSkis : std::string();
   auto* thumb = item->GetComponent<ChangeImageClick>();

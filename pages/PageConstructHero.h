@@ -58,6 +58,8 @@ class PageConstructHero : public engine::Script<PageConstructHero> {
   TextRef textCharactersA, textCharactersB, textHoverboardA, textHoverboardB, textPlay;
   // Degrees per second of a lit hoverboard thumbnail.
   float speedRotateThumb = 100;
+  // Canvas units between neighbouring thumbnails in a list (set by the page's layout).
+  float spacingThumb = 0;
 
   void CallStart();
   void Update() override;
