@@ -69,7 +69,7 @@ Panel BuildPanel(engine::World& w, GameObject* canvas, const std::string& name,
   ui::Image(p.root, "ListBack", Place::At({0.5f, 0.17f}, {470, 104}), palette::kPanel)
       ->SetRaycastTarget(false);
   p.content =
-      ui::Panel(p.root, "Content", Place::Corner({0, 0.17f}, {kThumbSpacing * 10, 96}, {14, -48}));
+      ui::Panel(p.root, "Content", Place::Corner({0, 0.17f}, {kThumbSpacing * 10, 96}, {14, 0}));
   p.note = Caption(p.root, "Note", Place::Corner({0, 0.62f}, {170, 200}, {12, 0}), 15);
   p.note->SetAlignment(engine::ui::TextAnchor::UpperLeft);
   engine::ui::Button* buy = ui::TextButton(p.root, "ButCoin", Place::At({0.5f, 0.32f}, {220, 56}),
