@@ -253,6 +253,7 @@ GameObject* BuildCharacter(engine::World& w, const DataNode& spec) {
   hero->idHero = Required<std::string>(spec, "code");
   hero->codeBody = Required<std::string>(spec, "body");
   hero->costHero = Required<float>(spec, "cost");
+  hero->noteHero = Required<int>(spec, "note");
   hero->aniHero = AddClips(*t, Data().clips.at("hero"));
   for (const auto& [field, value] : Data().records.tuning.at(hero->idHero)) (*hero).*field = value;
   AssignClips(*hero, spec.Object("clips"));

@@ -334,6 +334,7 @@ void BuildItemTemplates(engine::World& w) {
       auto* skis = board->AddComponent<SkisController>();
       skis->idSkis = Required<std::string>(b, "code");
       skis->costSkis = Required<float>(b, "cost");
+      skis->noteSkis = Required<int>(b, "note");
       // The two effect nodes of the grind sparks; none: the board does not spark.
       const auto sparks = Optional<std::vector<std::string>>(b, "sparks", {});
       auto* grind = board->AddComponent<PlaySparksSkis>();

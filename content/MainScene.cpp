@@ -3,6 +3,7 @@
 // shared objects, the light, the fog and the frame-rate label.
 #include "HeroContent.h"
 #include "HeroDemo.h"
+#include "HeroPage.h"
 #include "Icons.h"
 #include "ItemContent.h"
 #include "LanguageAssets.h"
@@ -12,6 +13,7 @@
 #include "ResultsStandIn.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
+#include "ShopPage.h"
 #include "Sounds.h"
 #include "TrackContent.h"
 #include "UiBuild.h"
@@ -25,8 +27,10 @@
 #include "online/GetCountryPlayer.h"
 #include "online/LoadListEnemy.h"
 #include "online/PageAchievement.h"
+#include "pages/PageConstructHero.h"
 #include "pages/PageHighScore.h"
 #include "pages/PageOpenMysteryBox.h"
+#include "pages/PageShopItems.h"
 #include "roof/PageMainGame.h"
 #include "track/TerrainController.h"
 
@@ -85,10 +89,12 @@ void BuildMainScene(engine::World& w) {
 
   GameObject* pageCamera = nullptr;
   PageRoot(w, "ContainHeroConstruct", pageCamera)->SetActive(false);
+  pageCamera->AddComponent<PageConstructHero>();
   GameObject* achievement = PageRoot(w, "ContainAchievement", pageCamera);
   pageCamera->AddComponent<PageAchievement>();
   achievement->SetActive(false);
   PageRoot(w, "ContainShopItem", pageCamera)->SetActive(false);
+  pageCamera->AddComponent<PageShopItems>();
   GameObject* highScore = PageRoot(w, "ContainHighScore", pageCamera);
   pageCamera->AddComponent<PageHighScore>();
   highScore->SetActive(false);
@@ -97,8 +103,10 @@ void BuildMainScene(engine::World& w) {
   openBox->SetActive(false);
   BuildResultsStandIns(w);
   BuildResultPages(w);
+  BuildShopPage(w);
   BuildMainPage(w, *main, *camera);
   ConfigureItemScene(w, *page, *assets);
+  BuildHeroPage(w);  // after the boards: it lists them
   BuildWorldEffects(w, *main, *camera);
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);

@@ -50,6 +50,10 @@ class NoRoof final : public RoofLinks {
   std::string HeroId(const engine::GameObject&) override { return Missing(), ""; }
   void ShowHeroRunning(engine::GameObject&) override { Missing(); }
   void RemoveShadow(engine::GameObject&) override { Missing(); }
+  void CheckTapNow() override { Missing(); }
+  HeroCard HeroCardOf(const engine::GameObject&) override { return Missing(), HeroCard{}; }
+  void ShowHeroMenu(engine::GameObject&) override { Missing(); }
+  void ShowHeroOnSkis(engine::GameObject&, engine::GameObject&) override { Missing(); }
   std::string CountryCode(engine::SystemLanguage) override { return Missing(), "Null"; }
 };
 

@@ -72,6 +72,23 @@ class RoofLinks {
   // Removes the ground shadow that hangs outside a hero, before the hero is destroyed.
   virtual void RemoveShadow(engine::GameObject& hero) = 0;
 
+  // ---- the shop and the character page ----
+  // The main page's CheckTapNow: a run starts at once when Modules::autoTapPlay asks for it.
+  virtual void CheckTapNow() = 0;
+  // What the character page shows of a character template or copy.
+  struct HeroCard {
+    std::string id;
+    float cost = 0;
+    int note = 0;  // entry of the character texts
+    engine::GameObject* iconSale = nullptr;
+  };
+  virtual HeroCard HeroCardOf(const engine::GameObject& hero) = 0;
+  // A character copy in its menu pose, idling in a loop (the showcase and the thumbnails).
+  virtual void ShowHeroMenu(engine::GameObject& hero) = 0;
+  // A character copy riding `skis` (a hoverboard template): the board attached as "Skis", the
+  // objects a rider hides hidden, the board clip looping.
+  virtual void ShowHeroOnSkis(engine::GameObject& hero, engine::GameObject& skis) = 0;
+
   // ---- online ----
   // The country code of a system language, as the score server files players.
   virtual std::string CountryCode(engine::SystemLanguage language) = 0;

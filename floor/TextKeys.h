@@ -122,6 +122,9 @@
   X(shopDetailChestbox) \
   X(shopDetailHeadstart) \
   X(shopDetailScoreBooster) \
+  X(shopNotEnough) \
+  X(shopMaxNumber) \
+  X(shopMaxLevel) \
   X(otherNewHighScore) \
   X(otherTapContinue) \
   X(otherTapOpen) \

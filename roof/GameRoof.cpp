@@ -7,6 +7,8 @@
 #include "online/GetCountryPlayer.h"
 #include "online/PageAchievement.h"
 #include "pages/MessageBuyKeys.h"
+#include "pages/PageConstructHero.h"
+#include "pages/PageShopItems.h"
 #include "roof/PageMainGame.h"
 #include "track/ShadowFixed.h"
 
@@ -73,6 +75,39 @@ void GameRoof::StartPage(engine::GameObject& root) {
   engine::GameObject* camera = root.Find("MainCamera");
   if (!camera) return;
   if (auto* leaderboard = camera->GetComponent<PageAchievement>()) leaderboard->CallStart();
+  if (auto* shop = camera->GetComponent<PageShopItems>()) shop->CallStart();
+  if (auto* heroes = camera->GetComponent<PageConstructHero>()) heroes->CallStart();
+}
+
+void GameRoof::CheckTapNow() {
+  if (PageMainGame* page = PageMainGame::Main()) page->CheckTapNow();
+}
+
+RoofLinks::HeroCard GameRoof::HeroCardOf(const engine::GameObject& hero) {
+  auto* controller = hero.GetComponent<HeroController>();
+  if (!controller) return {};
+  return {controller->idHero, controller->costHero, controller->noteHero,
+          controller->iconSale.get()};
+}
+
+void GameRoof::ShowHeroMenu(engine::GameObject& hero) {
+  auto* controller = hero.GetComponent<HeroController>();
+  if (!controller) return;
+  controller->SetupShowMenu(2);
+  controller->CallAniMenu(controller->aniIdleMenu, 1.0f, true);
+}
+
+void GameRoof::ShowHeroOnSkis(engine::GameObject& hero, engine::GameObject& skis) {
+  auto* controller = hero.GetComponent<HeroController>();
+  if (!controller) return;
+  controller->mySkis = &skis;
+  controller->SetupShowMenu(2);
+  controller->CallAniMenu(controller->aniRunSkis, 1.0f, true);
+  RemoveModelUseItem(&hero, "Skis");
+  SetModelUseItem(&hero, controller->codeBody, &skis, "Skis", true);
+  Modules::SetLayer(&hero, "PXR-Hero", true);
+  for (const auto& hidden : controller->listObjectHide)
+    if (hidden) hidden->SetActive(false);
 }
 
 std::string GameRoof::HeroId(const engine::GameObject& hero) {

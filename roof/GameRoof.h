@@ -47,6 +47,11 @@ class GameRoof final : public RoofLinks, private Modules {
   void ShowHeroRunning(engine::GameObject& hero) override;
   void RemoveShadow(engine::GameObject& hero) override;
 
+  void CheckTapNow() override;
+  HeroCard HeroCardOf(const engine::GameObject& hero) override;
+  void ShowHeroMenu(engine::GameObject& hero) override;
+  void ShowHeroOnSkis(engine::GameObject& hero, engine::GameObject& skis) override;
+
   std::string CountryCode(engine::SystemLanguage language) override;
 };
 

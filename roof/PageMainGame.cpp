@@ -2,10 +2,13 @@
 // and the per-frame step.
 #include "PageMainGame.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
 #include "floor/SceneAnimation.h"
+#include "floor/SkisController.h"
 #include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
@@ -107,6 +110,26 @@ void PageMainGame::CheckTapNow() {
   if (Modules::totalUseGame >= 3 && Modules::clickRate == 0) Invoke("ShowRateBox", 1.0f);
 }
 
+namespace {
+// A saved choice counts only while it is owned: an edited or damaged profile cannot run with a
+// locked character or board. The first owned code stands in for it.
+std::string OwnedChoice(const std::string& code, const std::vector<std::string>& owned) {
+  if (owned.empty() || std::find(owned.begin(), owned.end(), code) != owned.end()) return code;
+  return owned.front();
+}
+
+// The template of the selected, owned hoverboard, or none.
+GameObject* SelectedBoard() {
+  if (!Modules::listSkisUse) return nullptr;
+  const std::string code = OwnedChoice(Modules::codeSkisUse, Modules::listSkisUnlock);
+  for (const ObjectRef& board : *Modules::listSkisUse) {
+    auto* skis = board ? board->GetComponent<SkisController>() : nullptr;
+    if (skis && skis->idSkis == code) return board.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
 void PageMainGame::CreateCharacters() {
   engine::World& w = world();
   const float ground = Modules::pointHeroTerrain;
@@ -123,13 +146,15 @@ void PageMainGame::CreateCharacters() {
     Modules::mainCharacter = nullptr;
   }
   if (Modules::listHeroUse) {
+    const std::string heroCode = OwnedChoice(Modules::codeHeroUse, Modules::listHeroUnlock);
     for (const ObjectRef& hero : *Modules::listHeroUse) {
       auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
-      if (!controller || controller->idHero != Modules::codeHeroUse) continue;
+      if (!controller || controller->idHero != heroCode) continue;
       GameObject* copy = w.Instantiate(*hero, Modules::containMainGame.get());
       copy->transform().SetPosition({0, ground + 0.3f, 0});
       Modules::mainCharacter = copy;
       auto* made = copy->GetComponent<HeroController>();
+      if (GameObject* board = SelectedBoard()) made->mySkis = board;
       made->CallAniMenu(made->aniActionMenu, 1.0f, true);
       break;
     }

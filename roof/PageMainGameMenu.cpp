@@ -14,6 +14,8 @@
 #include "pages/MessageRate.h"
 #include "pages/MessageSetting.h"
 #include "pages/MessageShareFB.h"
+#include "pages/PageConstructHero.h"
+#include "pages/PageShopItems.h"
 #include "platform/AndroidTool.h"
 #include "platform/VideoRecorder.h"
 
@@ -51,11 +53,6 @@ Page* OpenPage(const ObjectRef& root) {
   return page;
 }
 
-// Pages whose controllers do not exist yet open their root all the same.
-void OpenPageRoot(const ObjectRef& root) {
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
-  if (root) root->SetActive(true);
-}
 }  // namespace
 
 void PageMainGame::ButtonRankingClick() {
@@ -67,13 +64,13 @@ void PageMainGame::ButtonRankingClick() {
 void PageMainGame::ButtonHeroClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenPageRoot(Modules::containHeroConstruct);
+  OpenPage<PageConstructHero>(Modules::containHeroConstruct);
 }
 
 void PageMainGame::ButtonShopClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenPageRoot(Modules::containShopItem);
+  OpenPage<PageShopItems>(Modules::containShopItem);
 }
 
 void PageMainGame::ButtonOnlineClick() {

@@ -147,13 +147,16 @@ TEST_F(HeroContent, TheCharacterCarriesItsBodyColliderAndRayPoint) {
   world().Destroy(hero);
 }
 
-TEST_F(HeroContent, TheCharacterListOffersTheCharacterOnce) {
+TEST_F(HeroContent, TheCharacterListOffersEachCharacterOnce) {
   GameObject* listObject = world().CreateObject("ListCharacterUse");
   auto* list = listObject->AddComponent<ListCharacterUse>();
   content::BuildHeroTemplates(world());
   content::BuildHeroTemplates(world());
-  ASSERT_EQ(list->listHeroUse.size(), 1u);
-  EXPECT_EQ(list->listHeroUse[0]->GetComponent<HeroController>()->idHero, "001");
+  // Each of the seven characters once, in the order of the data.
+  ASSERT_EQ(list->listHeroUse.size(), 7u);
+  for (size_t i = 0; i < list->listHeroUse.size(); ++i)
+    EXPECT_EQ(list->listHeroUse[i]->GetComponent<HeroController>()->idHero,
+              "00" + std::to_string(i + 1));
 }
 
 TEST_F(HeroContent, TheChaserAndThePoliceCar) {

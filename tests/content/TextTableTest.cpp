@@ -3,6 +3,7 @@
 // names of the game's things, and every character drawable in its language's own fonts.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 #include <set>
 #include <string>
@@ -94,6 +95,14 @@ const char* const kNames[] = {"Stela",
                               "Turbo GX Sport",
                               "Facebook"};
 
+bool NamesWord(const std::string& text, const std::string& name) {
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if (end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))) return true;
+  }
+  return false;
+}
+
 void CheckTranslations(const std::string& key, const std::vector<std::string>& strings) {
   SCOPED_TRACE(key);
   ASSERT_EQ(strings.size(), static_cast<size_t>(kLanguages)) << "one string per language";
@@ -114,7 +123,8 @@ void CheckTranslations(const std::string& key, const std::vector<std::string>& s
     for (const std::string& number : Numbers(en))
       EXPECT_NE(s.find(number), std::string::npos) << "the number " << number;
     for (const char* name : kNames) {
-      if (en.find(name) != std::string::npos) {
+      // A name as a word of its own: "Maximum" does not name Max.
+      if (NamesWord(en, name)) {
         EXPECT_NE(s.find(name), std::string::npos) << "the name " << name;
       }
     }
