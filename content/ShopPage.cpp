@@ -184,13 +184,7 @@ void BuildShopPage(engine::World& w) {
   BuildUpgrades(*page, upPanel, Required<float>(data, "upgradeMaxCost"));
   upPanel->SetActive(false);
 
-  ui::TextButton(canvas, "ButHome", Place::At({0.17f, 0.06f}, {120, 50}), palette::kRed, "<", 26,
-                 page, "ButtonGoHomeClick");
-  page->textPlay =
-      ui::ButtonLabel(ui::TextButton(canvas, "ButPlay", Place::At({0.5f, 0.06f}, {160, 56}),
-                                     palette::kGreen, "", 28, page, "ButtonPlayClick"));
-  ui::TextButton(canvas, "ButRank", Place::At({0.83f, 0.06f}, {120, 50}),
-                 Color::Bytes(60, 110, 200), "#", 26, page, "ButtonRankClick");
+  page->textPlay = ui::PageFootButtons(canvas, page);
 }
 
 }  // namespace content

@@ -68,4 +68,8 @@ engine::ui::Button* TextButton(engine::GameObject* parent, const std::string& na
                                const Place& place, engine::Color color, const std::string& text,
                                int fontSize, engine::Component* target, const std::string& method);
 
+// The foot of a page between runs: home ("<", ButtonGoHomeClick), play (ButtonPlayClick) and
+// ranking ("#", ButtonRankClick) on `page`; returns the play button's label.
+engine::ui::Text* PageFootButtons(engine::GameObject* canvas, engine::Component* page);
+
 }  // namespace content::ui
