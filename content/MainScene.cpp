@@ -7,6 +7,7 @@
 #include "ItemContent.h"
 #include "LanguageAssets.h"
 #include "MainPage.h"
+#include "MissionBoxes.h"
 #include "Palette.h"
 #include "ResultPages.h"
 #include "ResultsStandIn.h"
@@ -99,6 +100,7 @@ void BuildMainScene(engine::World& w) {
   BuildResultPages(w);
   BuildMainPage(w, *main, *camera);
   ConfigureItemScene(w, *page, *assets);
+  InstallMissionAssets(w, *assets);
   BuildWorldEffects(w, *main, *camera);
 
   GameObject* debugCanvas = ui::Canvas(w, "CanvasDebug", 10);
