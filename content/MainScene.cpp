@@ -6,11 +6,11 @@
 #include "Icons.h"
 #include "ItemContent.h"
 #include "LanguageAssets.h"
+#include "LeaderboardPage.h"
 #include "MainPage.h"
 #include "MissionBoxes.h"
 #include "Palette.h"
 #include "ResultPages.h"
-#include "ResultsStandIn.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
 #include "Sounds.h"
@@ -96,7 +96,7 @@ void BuildMainScene(engine::World& w) {
   GameObject* openBox = PageRoot(w, "ContainOpenBox", pageCamera);
   pageCamera->AddComponent<PageOpenMysteryBox>();
   openBox->SetActive(false);
-  BuildResultsStandIns(w);
+  BuildLeaderboardPage(w);
   BuildResultPages(w);
   BuildMainPage(w, *main, *camera);
   ConfigureItemScene(w, *page, *assets);

@@ -50,6 +50,8 @@ class NoRoof final : public RoofLinks {
   std::string HeroId(const engine::GameObject&) override { return Missing(), ""; }
   void ShowHeroRunning(engine::GameObject&) override { Missing(); }
   void RemoveShadow(engine::GameObject&) override { Missing(); }
+  void ShowHeroIdle(engine::GameObject&) override { Missing(); }
+  void CheckTapNow() override { Missing(); }
   std::string CountryCode(engine::SystemLanguage) override { return Missing(), "Null"; }
 };
 

@@ -71,6 +71,10 @@ class RoofLinks {
   virtual void ShowHeroRunning(engine::GameObject& hero) = 0;
   // Removes the ground shadow that hangs outside a hero, before the hero is destroyed.
   virtual void RemoveShadow(engine::GameObject& hero) = 0;
+  // Makes a hero copy a standing display: the menu pose, the menu's idle loop playing.
+  virtual void ShowHeroIdle(engine::GameObject& hero) = 0;
+  // The main page's "tap to play" check, for a page that sends the player straight to a run.
+  virtual void CheckTapNow() = 0;
 
   // ---- online ----
   // The country code of a system language, as the score server files players.

@@ -75,6 +75,17 @@ void GameRoof::StartPage(engine::GameObject& root) {
   if (auto* leaderboard = camera->GetComponent<PageAchievement>()) leaderboard->CallStart();
 }
 
+void GameRoof::ShowHeroIdle(engine::GameObject& hero) {
+  auto* controller = hero.GetComponent<HeroController>();
+  if (!controller) return;
+  controller->SetupShowMenu(2);
+  controller->CallAniMenu(controller->aniIdleMenu, 1.0f, true);
+}
+
+void GameRoof::CheckTapNow() {
+  if (PageMainGame* page = PageMainGame::Main()) page->CheckTapNow();
+}
+
 std::string GameRoof::HeroId(const engine::GameObject& hero) {
   auto* controller = hero.GetComponent<HeroController>();
   return controller ? controller->idHero : std::string();

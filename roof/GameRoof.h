@@ -46,6 +46,8 @@ class GameRoof final : public RoofLinks, private Modules {
   std::string HeroId(const engine::GameObject& hero) override;
   void ShowHeroRunning(engine::GameObject& hero) override;
   void RemoveShadow(engine::GameObject& hero) override;
+  void ShowHeroIdle(engine::GameObject& hero) override;
+  void CheckTapNow() override;
 
   std::string CountryCode(engine::SystemLanguage language) override;
 };
