@@ -21,8 +21,9 @@ using ui::Place;
 
 namespace {
 
-// Rows of a board, in canvas units.
+// Rows of a board and the area that shows them, in canvas units of the 480 x 800 screen.
 constexpr float kRowHeight = 44;
+constexpr engine::Vector2 kBoardSize{464, 308};
 
 engine::ui::Text* PageLabel(GameObject* parent, const std::string& name, const Place& place,
                             int size, Color color = palette::kText,
@@ -36,9 +37,10 @@ engine::ui::Text* PageLabel(GameObject* parent, const std::string& name, const P
 // strip with "Avatar", "Name", "Score" and "Index").
 GameObject* ListTemplate(engine::World& w, const std::string& name) {
   GameObject* list = w.CreateTemplate(name);
+  // The size of the boards' area: a template has no parent to stretch over, and its rows are
+  // placed against this rectangle.
   auto* rect = list->AddComponent<engine::ui::RectTransform>();
-  rect->SetAnchors({0, 0}, {1, 1});
-  rect->SetSizeDelta({0, 0});
+  rect->SetSizeDelta(kBoardSize);
   auto* back = list->AddComponent<engine::ui::Image>();
   back->SetColor(Color(0, 0, 0, 0.01f));
   list->AddComponent<engine::ui::Mask>()->showGraphic = false;
@@ -138,9 +140,8 @@ void BuildLeaderboardPage(engine::World& w) {
   page->textTopWorldA = TabButton(tabs, "ButtonTopWorld", 0.5f, 0.75f, page, "ButtonTopWorldClick");
   page->textTopMultiplayerA =
       TabButton(tabs, "ButtonTopMultiplayer", 0.75f, 1, page, "ButtonTopMultiplayerClick");
-  auto* area =
-      &ui::Image(canvas, "Boards", {{0, 0.12f}, {1, 0.505f}, {-16, 0}, {0, 0}}, palette::kPanel)
-           ->gameObject();
+  auto* area = &ui::Image(canvas, "Boards", Place::At({0.5f, 0.3125f}, kBoardSize), palette::kPanel)
+                    ->gameObject();
   GameObject* friends = Board(area, "ParentListFriend", page->panelLoadingA, page->textLoadingA);
   page->panelLoadingA->SetActive(false);
   page->fbScore =

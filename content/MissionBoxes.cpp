@@ -22,7 +22,7 @@ namespace {
 template <class Controller>
 Controller* Dialog(GameObject& canvas, const char* name, GameObject*& content) {
   GameObject* panel = nullptr;
-  GameObject* box = ClosedBox(canvas, name, {{420, 460}}, &panel);
+  GameObject* box = ClosedBox(canvas, name, {{440, 520}}, &panel);
   auto* c = box->AddComponent<Controller>();
   auto* back = box->AddComponent<CloseOnBack>();
   back->target = c;
@@ -31,11 +31,11 @@ Controller* Dialog(GameObject& canvas, const char* name, GameObject*& content) {
   c->textTitle = ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 56}, {0, -42}), "", 34,
                            palette::kGold);
   c->textInfo = ui::Label(panel, "TextInfo", Place::At({0.5f, 1}, {380, 60}, {0, -100}), "", 22);
-  content = ui::Panel(panel, "Content", Place::At({0.5f, 0.5f}, {380, 130}, {0, 20}));
+  content = ui::Panel(panel, "Content", Place::At({0.5f, 0.5f}, {380, 130}, {0, 50}));
   c->parentContent = content;
   c->textNoContent = ui::Label(panel, "TextNoContent", Place::At({0.5f, 0.5f}, {380, 100}, {0, 20}),
                                "", 28, palette::kSky);
-  c->textNote = ui::Label(panel, "TextNote", Place::At({0.5f, 0}, {380, 60}, {0, 130}), "", 20);
+  c->textNote = ui::Label(panel, "TextNote", Place::At({0.5f, 0}, {400, 110}, {0, 160}), "", 18);
   c->colorApply = palette::kGreen;
   c->colorCancel = palette::kRed;
   engine::ui::Button* apply =
