@@ -119,8 +119,12 @@ void AutoPlayer::Act() {
   const StatusGame status = Modules::statusGame;
 
   // Boxes and pages first: they stand in front of everything else.
-  for (const ObjectRef* page :
-       {&Modules::containHighScore, &Modules::containOpenBox, &Modules::containAchievement})
+  if (Shown(Modules::containAchievement)) {
+    if (now >= waitUntil_)
+      TapWidget(Modules::containAchievement.get(), "CanvasAchievement/Buttons/ButtonHome");
+    return;
+  }
+  for (const ObjectRef* page : {&Modules::containHighScore, &Modules::containOpenBox})
     if (Shown(*page)) {
       if (now >= waitUntil_) TapAt(centre);  // "Tap to continue"
       return;
@@ -252,7 +256,10 @@ void AutoPlayer::Observe() {
   const StatusGame status = Modules::statusGame;
   const int last = lastStatus_;
   lastStatus_ = static_cast<int>(status);
-  const bool showScore = Modules::showScorePlay;
+  // A run has ended when its results show: a result page, or the flag that one is coming (the
+  // leaderboard page takes the flag as it opens, in the same frame).
+  const bool showScore = Modules::showScorePlay || Shown(Modules::containHighScore) ||
+                         Shown(Modules::containOpenBox) || Shown(Modules::containAchievement);
   const bool ended = showScore && !lastShowScore_;
   lastShowScore_ = showScore;
   HeroController* hero = HeroController::Main();

@@ -31,11 +31,13 @@ bool InMenu() {
 }
 
 // The result pages keep what they last showed until they show the next: the high-score page the
-// copy of the hero that ran in on a new best, the box page the last reward with its aura. Made in
-// play and kept by design, one each, so the counts leave those pages out.
+// copy of the hero that ran in on a new best, the box page the last reward with its aura, the
+// leaderboard page its standing hero and its boards. Made in play and kept by design, one each,
+// so the counts leave those pages out.
 bool IsShowcase(const engine::GameObject& o) {
   return (Modules::containHighScore && &o == Modules::containHighScore.get()) ||
-         (Modules::containOpenBox && &o == Modules::containOpenBox.get());
+         (Modules::containOpenBox && &o == Modules::containOpenBox.get()) ||
+         (Modules::containAchievement && &o == Modules::containAchievement.get());
 }
 
 size_t TreeObjects(const engine::GameObject& o) {
@@ -47,7 +49,8 @@ size_t TreeObjects(const engine::GameObject& o) {
 // Live engine objects (objects and components) but the result pages'.
 size_t LiveOutsideShowcase() {
   size_t shown = 0;
-  for (const ObjectRef* page : {&Modules::containHighScore, &Modules::containOpenBox})
+  for (const ObjectRef* page :
+       {&Modules::containHighScore, &Modules::containOpenBox, &Modules::containAchievement})
     if (*page) shown += TreeObjects(**page);
   return engine::Object::LiveCount() - shown;
 }

@@ -5,6 +5,7 @@
 #include "GiftBoxes.h"
 #include "Icons.h"
 #include "MenuScreen.h"
+#include "MissionBoxes.h"
 #include "Palette.h"
 #include "PauseBoxes.h"
 #include "RunBoxes.h"
@@ -185,6 +186,7 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
       &ui::Image(play, "PanelBonus", Place::At({0.5f, 0.5f}, {300, 200}), palette::kPanel)
            ->gameObject();
   Modules::panelBonus->SetActive(false);
+  BuildMissionPanels(*Modules::panelMissions, *Modules::panelChallenge, *Modules::panelBonus);
 
   // Screen-wide effects, in front of the run screen.
   auto* crack = ui::Image(canvas, "PanelCrackGlass", Place::Fill(), Color(1, 1, 1, 0.28f));
@@ -252,14 +254,15 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
     const AllLanguages::Texts& title;
   };
   const Later later[] = {
-      {&page->missionsBox, "MissionsBox", AllLanguages::menuTitleMissions},
-      {&page->challengeBox, "ChallengeBox", AllLanguages::menuTitleChallenge},
       {&page->networkBox, "NetworkBox", AllLanguages::menuOnline},
       {&page->roomBox, "RoomBox", AllLanguages::menuOnline},
       {&page->findOpponentsBox, "FindOpponentsBox", AllLanguages::menuFindOpponents},
       {&Modules::resultOnlineBox, "ResultOnlineBox", AllLanguages::menuOnline},
   };
   for (const Later& box : later) *box.field = SimpleBox(*canvas, box.name, box.title);
+  const MissionBoxes offers = BuildMissionBoxes(*canvas);
+  page->missionsBox = offers.missions;
+  page->challengeBox = offers.challenge;
   const GiftBoxes gifts = BuildGiftBoxes(*canvas, page->textTotalKeys, page->textTotalSkis);
   page->rateBox = gifts.rate;
   page->shareFBBox = gifts.shareFB;

@@ -7,10 +7,11 @@
 #include "Icons.h"
 #include "ItemContent.h"
 #include "LanguageAssets.h"
+#include "LeaderboardPage.h"
 #include "MainPage.h"
+#include "MissionBoxes.h"
 #include "Palette.h"
 #include "ResultPages.h"
-#include "ResultsStandIn.h"
 #include "SceneStarter.h"
 #include "Scenes.h"
 #include "ShopPage.h"
@@ -101,11 +102,12 @@ void BuildMainScene(engine::World& w) {
   GameObject* openBox = PageRoot(w, "ContainOpenBox", pageCamera);
   pageCamera->AddComponent<PageOpenMysteryBox>();
   openBox->SetActive(false);
-  BuildResultsStandIns(w);
+  BuildLeaderboardPage(w);
   BuildResultPages(w);
   BuildShopPage(w);
   BuildMainPage(w, *main, *camera);
   ConfigureItemScene(w, *page, *assets);
+  InstallMissionAssets(w, *assets);
   BuildHeroPage(w);  // after the boards: it lists them
   BuildWorldEffects(w, *main, *camera);
 

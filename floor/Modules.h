@@ -96,9 +96,11 @@ class Modules {
   // The in-run mission and challenge panels show the current counts.
   static void UpdateValueMissions();
   static void UpdateValueChallenge();
-  // Missions and challenges of the coming run (their pages come later: nothing to reset yet).
-  static void ResetMissions() {}
-  static void ResetChallenge() {}
+  // The counters of the coming run from the accepted offers: a mission's kind, count and
+  // reward; a challenge's letters (none collected yet) and a reward amount drawn anew. An
+  // accepted text that no longer reads as an offer (a damaged save) is dropped.
+  static void ResetMissions();
+  static void ResetChallenge();
 
   // Takes the menu checkpoint from the track on the main camera and saves it; a run that ended
   // where the menu cannot stand keeps the previous checkpoint.

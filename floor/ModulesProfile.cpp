@@ -7,6 +7,7 @@
 #include "Modules.h"
 #include "SaveLoadData.h"
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 #include "floor/RoofLinks.h"
 
 namespace {
@@ -122,7 +123,7 @@ std::vector<std::string> Modules::SplitText(const std::string& text, char separa
 }
 
 Modules::DateTime Modules::LocalNow() {
-  std::time_t t = std::time(nullptr);
+  std::time_t t = engine::WallClock::Now();
   std::tm local{};
   localtime_r(&t, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

@@ -54,6 +54,7 @@ class NoRoof final : public RoofLinks {
   HeroCard HeroCardOf(const engine::GameObject&) override { return Missing(), HeroCard{}; }
   void ShowHeroMenu(engine::GameObject&) override { Missing(); }
   void ShowHeroOnSkis(engine::GameObject&, engine::GameObject&) override { Missing(); }
+  void ShowHeroIdle(engine::GameObject&) override { Missing(); }
   std::string CountryCode(engine::SystemLanguage) override { return Missing(), "Null"; }
 };
 

@@ -71,10 +71,13 @@ class RoofLinks {
   virtual void ShowHeroRunning(engine::GameObject& hero) = 0;
   // Removes the ground shadow that hangs outside a hero, before the hero is destroyed.
   virtual void RemoveShadow(engine::GameObject& hero) = 0;
+  // Makes a hero copy a standing display: the menu pose, the menu's idle loop playing.
+  virtual void ShowHeroIdle(engine::GameObject& hero) = 0;
+  // The main page's "tap to play" check (a run starts at once when Modules::autoTapPlay asks for
+  // it), for a page that sends the player straight to a run.
+  virtual void CheckTapNow() = 0;
 
   // ---- the shop and the character page ----
-  // The main page's CheckTapNow: a run starts at once when Modules::autoTapPlay asks for it.
-  virtual void CheckTapNow() = 0;
   // What the character page shows of a character template or copy.
   struct HeroCard {
     std::string id;

@@ -110,6 +110,13 @@ void GameRoof::ShowHeroOnSkis(engine::GameObject& hero, engine::GameObject& skis
     if (hidden) hidden->SetActive(false);
 }
 
+void GameRoof::ShowHeroIdle(engine::GameObject& hero) {
+  auto* controller = hero.GetComponent<HeroController>();
+  if (!controller) return;
+  controller->SetupShowMenu(2);
+  controller->CallAniMenu(controller->aniIdleMenu, 1.0f, true);
+}
+
 std::string GameRoof::HeroId(const engine::GameObject& hero) {
   auto* controller = hero.GetComponent<HeroController>();
   return controller ? controller->idHero : std::string();

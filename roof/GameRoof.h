@@ -46,8 +46,9 @@ class GameRoof final : public RoofLinks, private Modules {
   std::string HeroId(const engine::GameObject& hero) override;
   void ShowHeroRunning(engine::GameObject& hero) override;
   void RemoveShadow(engine::GameObject& hero) override;
-
+  void ShowHeroIdle(engine::GameObject& hero) override;
   void CheckTapNow() override;
+
   HeroCard HeroCardOf(const engine::GameObject& hero) override;
   void ShowHeroMenu(engine::GameObject& hero) override;
   void ShowHeroOnSkis(engine::GameObject& hero, engine::GameObject& skis) override;

@@ -2,6 +2,7 @@
 // panels.
 #include "PageMainGame.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "floor/Counts.h"
 #include "floor/MissionRecords.h"
@@ -93,6 +94,11 @@ void GameRoof::UpdateValueChallenge() {
   const engine::Color missing(0, 40.0f / 255, 70.0f / 255, 1);
   for (size_t i = 0; i < listTextRequire.size(); ++i) {
     GameObject* letter = i == 0 ? first : w.Instantiate(*first, content);
+    // Copies keep the first letter's place; each goes one letter width further along.
+    if (auto* rect = letter->GetComponent<engine::ui::RectTransform>(); rect && i > 0)
+      if (auto* lead = first->GetComponent<engine::ui::RectTransform>())
+        rect->SetAnchoredPosition(lead->anchoredPosition() +
+                                  engine::Vector2(lead->sizeDelta().x * static_cast<float>(i), 0));
     if (auto* label = TextOf(letter)) {
       label->SetText(listTextRequire[i]);
       label->SetColor(i < listTextColect.size() ? collected : missing);

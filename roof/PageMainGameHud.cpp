@@ -137,8 +137,12 @@ engine::Routine PageMainGame::LoadImage(std::string url) {
 // ---- mission and challenge strips ----
 
 void PageMainGame::ShowMissionsChallenge() {
-  if (!Modules::dataMissionsUse.empty()) Show(Modules::panelMissions, true);
+  if (!Modules::dataMissionsUse.empty()) {
+    Modules::UpdateValueMissions();
+    Show(Modules::panelMissions, true);
+  }
   if (!Modules::dataChallengeUse.empty()) {
+    Modules::UpdateValueChallenge();
     Show(Modules::panelChallenge, true);
     Invoke("AudoHideChallenge", 2.0f);
   }

@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
 #include "floor/SceneAnimation.h"
+#include "online/ChallengeController.h"
+#include "online/MissionsController.h"
 #include "online/PageAchievement.h"
 #include "pages/ButtonStatus.h"
 #include "pages/CooldownKey.h"
@@ -99,13 +101,13 @@ void PageMainGame::ButtonKeyMenuClick() {
 void PageMainGame::ButtonMissionsClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenBox(missionsBox);
+  OpenBox<MissionsController>(missionsBox, &MissionsController::ShowBox);
 }
 
 void PageMainGame::ButtonChallengeClick() {
   AndroidTool::Ad2Func();
   ButtonSound();
-  OpenBox(challengeBox);
+  OpenBox<ChallengeController>(challengeBox, &ChallengeController::ShowBox);
 }
 
 void PageMainGame::ButtonRateClick() {

@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "content/Scenes.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "floor/Modules.h"
 #include "hero/HeroController.h"
@@ -22,6 +23,16 @@ class ResultPages : public testing_support::GameFixture {
     return {world().input().screenWidth() / 2.0f, world().input().screenHeight() / 2.0f};
   }
   static bool Shown(const ObjectRef& o) { return o && o->activeInHierarchy(); }
+  // The leaderboard page's home button.
+  void TapHome() {
+    GameObject* home =
+        Modules::containAchievement
+            ? Modules::containAchievement->Find("CanvasAchievement/Buttons/ButtonHome")
+            : nullptr;
+    auto* rect = home ? home->GetComponent<engine::ui::RectTransform>() : nullptr;
+    ASSERT_NE(rect, nullptr);
+    Tap(rect->ScreenBounds().center());
+  }
   // Loads the game, plays a run that picks up `boxes` mystery boxes and ends it with `score`.
   void PlayRun(int boxes, float score) {
     if (world().sceneName() != content::kMainScene) LoadMainScene();
@@ -105,7 +116,7 @@ TEST_F(ResultPages, ANewBestWithTwoBoxesGoesHighScoreThenEachBoxThenTheLeaderboa
             gotSkis = Modules::totalSkis, gotStarts = Modules::totalHeadStart,
             gotBoosters = Modules::totalScoreBooster;
 
-  Tap(Centre());  // the leaderboard's stand-in: home
+  TapHome();
   EXPECT_EQ(Modules::statusGame, StatusGame::menu);
   EXPECT_TRUE(Shown(Modules::containMainGame));
   EXPECT_TRUE(problems().empty()) << problems().front();
@@ -150,7 +161,10 @@ TEST_F(ResultPages, TheRoutesAfterARunByTheBestAndTheBoxes) {
     // Home, by way of whatever is left.
     for (int i = 0; i < 20 && Modules::statusGame != StatusGame::menu; ++i) {
       StepSeconds(1.1);
-      Tap(Centre());
+      if (Shown(Modules::containAchievement))
+        TapHome();
+      else
+        Tap(Centre());
     }
     ASSERT_EQ(Modules::statusGame, StatusGame::menu);
   }
@@ -199,7 +213,7 @@ TEST_F(ResultPages, TwoNewBestsInOneLaunchLeaveOneCopyAndOneShadow) {
     EXPECT_EQ(ShadowsUnder(Modules::containHighScore), 1);
     Tap(Centre());
     StepFrames(2);
-    Tap(Centre());
+    TapHome();
     ASSERT_EQ(Modules::statusGame, StatusGame::menu);
   }
   // The menu's hero has one shadow too, under the main page.

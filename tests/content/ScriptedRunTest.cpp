@@ -6,6 +6,7 @@
 
 #include "GameFixture.h"
 #include "content/Scenes.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "floor/Modules.h"
 #include "hero/HeroController.h"
@@ -25,6 +26,12 @@ class ScriptedRun : public testing_support::GameFixture {
   }
   Vector2 Centre() {
     return {world().input().screenWidth() / 2.0f, world().input().screenHeight() / 2.0f};
+  }
+  // The screen point in the middle of a widget, as laid out in the last frame.
+  static Vector2 CentreOf(const GameObject* widget) {
+    auto* rect = widget ? widget->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) return {-1, -1};
+    return rect->ScreenBounds().center();
   }
   HeroController* Hero() const {
     return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>()
@@ -124,11 +131,14 @@ TEST_F(ScriptedRun, TapSwipesCrashReviveCrashAndTheOfferRunsOutToTheResultsAndTh
   ASSERT_TRUE(Shown(Modules::containAchievement));
   EXPECT_FALSE(Shown(Modules::containHighScore));
   GameObject* results = Modules::containAchievement.get();
-  EXPECT_EQ(TextOf(results, "CanvasResults/TextScore"), whole);
-  EXPECT_EQ(TextOf(results, "CanvasResults/TextCoin"), std::to_string(coins) + " coins");
-  EXPECT_EQ(TextOf(results, "CanvasResults/TextTapToContinue"), "Tap to continue");
+  EXPECT_EQ(TextOf(results, "CanvasAchievement/TextScore"), "SCORE");
+  StepSeconds(2.5, 1.0 / 60);  // the run's score and coins count up
+  EXPECT_EQ(TextOf(results, "CanvasAchievement/TextHighScore"), whole);
+  EXPECT_EQ(TextOf(results, "CanvasAchievement/TextHighCoin"), std::to_string(coins));
+  EXPECT_EQ(TextOf(results, "CanvasAchievement/TextKey"), "2");
+  EXPECT_EQ(TextOf(results, "CanvasAchievement/TextCoin"), std::to_string(100 + coins));
 
-  Tap(Centre());  // tap to continue
+  Tap(CentreOf(results->FindDeep("ButtonHome")));
   EXPECT_EQ(Modules::statusGame, StatusGame::menu);
   EXPECT_FALSE(Shown(Modules::containAchievement));
   EXPECT_TRUE(Shown(Modules::containMainGame));
@@ -155,7 +165,7 @@ TEST_F(ScriptedRun, TheBackKeyOnTheResultsGoesHomeLikeTheTap) {
   Modules::statusGame = StatusGame::over;
   Modules::HandleGameOver();
   ASSERT_TRUE(Shown(Modules::containAchievement));
-  EXPECT_EQ(TextOf(Modules::containAchievement.get(), "CanvasResults/TextTitle"), "SCORE");
+  EXPECT_EQ(TextOf(Modules::containAchievement.get(), "CanvasAchievement/TextScore"), "SCORE");
   TapKey(engine::Key::Back);
   EXPECT_EQ(Modules::statusGame, StatusGame::menu);
   EXPECT_FALSE(Shown(Modules::containAchievement));

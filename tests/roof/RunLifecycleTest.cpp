@@ -140,7 +140,9 @@ TEST_F(RunLifecycle, GameOverGoesToTheRightPage) {
                              Modules::containAchievement.get()})
       EXPECT_EQ(page->activeSelf(), page->name() == c.page) << page->name();
     EXPECT_EQ(Modules::totalCoin, 35);
-    EXPECT_TRUE(Modules::showScorePlay);
+    // The run's figures wait for the page that shows them; the leaderboard page takes them
+    // (and clears the flag) as it opens.
+    EXPECT_EQ(Modules::showScorePlay, std::string(c.page) != "ContainAchievement");
     EXPECT_EQ(Modules::totalScore, std::max(100.0f, c.score));
     for (const auto& r : world().roots()) world().Destroy(r.get());
     StepFrames(1);

@@ -1,0 +1,336 @@
+#include "online/PageAchievement.h"
+
+#include <string>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "floor/AllLanguages.h"
+#include "floor/EffectUpScore.h"
+#include "floor/RoofLinks.h"
+#include "floor/TextLoading.h"
+
+using engine::GameObject;
+
+namespace {
+
+void Show(const ObjectRef& object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+void CountUp(const TextRef& text, float to) {
+  if (!text) return;
+  if (auto* effect = text->gameObject().GetComponent<EffectUpScore>()) effect->StartEffect(to);
+}
+
+std::string Whole(float value) {
+  return std::to_string(
+      static_cast<long long>(engine::Mathf::RoundHalfEven(static_cast<double>(value))));
+}
+
+void StartLoading(const ObjectRef& panel) {
+  if (!panel) return;
+  panel->SetActive(true);
+  if (GameObject* found = panel->FindDeep("TextLoading"))
+    if (auto* loading = found->GetComponent<TextLoading>()) loading->CallStart();
+}
+
+engine::ui::Text* ChildText(GameObject& row, const char* name) {
+  GameObject* child = row.Find(name);
+  return child ? child->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+bool PageShows() {
+  return Modules::containAchievement && Modules::containAchievement->activeSelf();
+}
+
+}  // namespace
+
+void PageAchievement::CallStart() {
+  ChangeAllLanguage();
+  CancelInvoke("BlinkDoubleCoin");
+  frameShown_ = world().time().frameCount();
+  const bool afterRun = Modules::showScorePlay;
+  const float shownScore = afterRun ? Modules::scorePlayer : Modules::totalScore;
+  const int shownCoins = afterRun ? Modules::coinPlayer : Modules::totalCoin;
+  if (afterRun) {
+    if (doubleCoin) doubleCoin->SetInteractable(true);
+    Invoke("BlinkDoubleCoin", 0.0f);
+  } else {
+    PaintDoubleCoin(colorBlinkCoinA, colorBlinkTextA);
+    if (doubleCoin) doubleCoin->SetInteractable(false);
+  }
+  if (textKey) textKey->SetText(std::to_string(Modules::totalKey));
+  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  CountUp(textHighScore, shownScore);
+  CountUp(textHighCoin, static_cast<float>(shownCoins));
+  if (fbScore) fbScore->SetText(Whole(Modules::totalScore));
+  if (textNoVideo) textNoVideo->gameObject().SetActive(false);
+
+  ShowShowcase(afterRun);
+  Modules::showScorePlay = false;
+
+  const std::pair<const ObjectRef*, const ObjectRef*> boards[] = {
+      {&panelTopCountry, &panelLoadingC},
+      {&panelTopWorld, &panelLoadingB},
+      {&panelTopMultiplayer, &panelLoadingD}};
+  for (auto [list, loading] : boards) {
+    if (!*list)
+      StartLoading(*loading);
+    else
+      Show(*loading, false);
+  }
+
+  statusPost = false;
+  CancelInvoke("PostScoreWorld");
+  if (PageShows()) StartRoutine(PostScore());
+  Invoke("PostScoreWorld", 0.0f);
+}
+
+void PageAchievement::ShowShowcase(bool afterRun) {
+  if (mainCharacter) {
+    Roof().RemoveShadow(*mainCharacter);
+    mainCharacter->SetActive(false);
+    world().Destroy(mainCharacter.get());
+    mainCharacter = nullptr;
+  }
+  if (!Modules::listHeroUse) return;
+  const GameObject* chosen = nullptr;
+  for (const ObjectRef& hero : *Modules::listHeroUse)
+    if (hero && Roof().HeroId(*hero) == Modules::codeHeroUse) {
+      chosen = hero.get();
+      break;
+    }
+  if (!chosen) return;
+  GameObject* copy = world().Instantiate(*chosen, pointShowHero, engine::Quaternion::Identity());
+  mainCharacter = copy;
+  copy->SetParent(Modules::containAchievement.get(), true);
+  copy->transform().SetLocalScale(scaleShowHero);
+  copy->transform().SetRotation(engine::Quaternion::Euler({0, 180, 0}));
+  // After a run as in the menu: the hero stands; the run's stunned pose has no model here.
+  (void)afterRun;
+  Roof().ShowHeroIdle(*copy);
+}
+
+void PageAchievement::ChangeAllLanguage() {
+  using L = AllLanguages;
+  L::SetText(textPlay.get(), L::menuPlay);
+  L::SetText(textScore.get(), L::topScore);
+  L::SetText(textDoubleCoin.get(), L::topDoubleCoin);
+  L::SetText(textNoName.get(), L::topNoName);
+  for (const TextRef* t : {&textTopFriendA, &textTopFriendB, &textTopFriendC})
+    L::SetText(t->get(), L::topTopFriend);
+  for (const TextRef* t : {&textTopCountryA, &textTopCountryB, &textTopCountryC})
+    L::SetText(t->get(), L::topTopCountry);
+  for (const TextRef* t : {&textTopWorldA, &textTopWorldB, &textTopWorldC})
+    L::SetText(t->get(), L::topTopWorld);
+  for (const TextRef* t : {&textTopMultiplayerA, &textTopMultiplayerB, &textTopMultiplayerC})
+    L::SetText(t->get(), L::topTopMultiplayer);
+  for (const TextRef* t : {&textLoadingA, &textLoadingB, &textLoadingC, &textLoadingD})
+    L::SetText(t->get(), L::topLoading);
+  L::SetText(textLoginFB.get(), L::topLoginFacebook);
+  L::SetText(textNoVideo.get(), L::menuNoVideo);
+  if (textNoteBonus) {
+    textNoteBonus->SetFont(L::FontA());
+    textNoteBonus->SetText(L::Text(L::topNoteGetStart) + " 10000 " + L::Text(L::topNoteGetEnd));
+  }
+}
+
+void PageAchievement::LateUpdate() {
+  // The Back key that closed the page before this one, in the same frame, is not for this one.
+  if (world().input().GetKeyDown(engine::Key::Back) && world().time().frameCount() != frameShown_)
+    ButtonGoHomeClick();
+}
+
+void PageAchievement::OnDisable() {
+  CancelInvoke();
+}
+
+// ---- tabs ----
+
+void PageAchievement::ShowTab(const ObjectRef& shown) {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  // One board at a time: the world board is fetched too, so its tab hides the others as they
+  // hide it.
+  for (const ObjectRef* tab :
+       {&parentListFriend, &parentListCountry, &parentListWorld, &parentListMultiplayer})
+    Show(*tab, tab == &shown);
+}
+
+void PageAchievement::ButtonTopFacebookClick() {
+  ShowTab(parentListFriend);
+}
+void PageAchievement::ButtonTopCountryClick() {
+  ShowTab(parentListCountry);
+}
+void PageAchievement::ButtonTopWorldClick() {
+  ShowTab(parentListWorld);
+}
+void PageAchievement::ButtonTopMultiplayerClick() {
+  ShowTab(parentListMultiplayer);
+}
+
+// ---- leaving ----
+
+void PageAchievement::ButtonPlayClick() {
+  Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  Modules::autoTapPlay = true;
+  Show(Modules::containMainGame, true);
+  Show(Modules::containAchievement, false);
+  if (Modules::statusGame == StatusGame::over)
+    Roof().ResetMainPage();
+  else
+    Roof().CheckTapNow();
+}
+
+void PageAchievement::ButtonGoHomeClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  Show(Modules::containMainGame, true);
+  Show(Modules::containAchievement, false);
+  if (Modules::statusGame == StatusGame::over) Roof().ResetMainPage();
+}
+
+void PageAchievement::ButtonShopClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  Show(Modules::containShopItem, true);
+  Show(Modules::containAchievement, false);
+  if (Modules::containShopItem) Roof().StartPage(*Modules::containShopItem);
+}
+
+// ---- double coins ----
+
+void PageAchievement::DoubleCoins() {
+  if (doubleCoin && !doubleCoin->interactable()) return;
+  Modules::itemBonusViewAds = "DoubleCoins";
+  // No rewarded advert can be shown yet: the player is told so and nothing is granted.
+  if (textNoVideo) {
+    textNoVideo->gameObject().SetActive(true);
+    Invoke("HideNoVideo", 2.0f);
+  }
+  CallReward(false);
+}
+
+void PageAchievement::HideNoVideo() {
+  if (textNoVideo) textNoVideo->gameObject().SetActive(false);
+}
+
+void PageAchievement::CallReward(bool obj) {
+  if (!PageShows() || !obj) return;
+  Modules::totalCoin += Modules::coinPlayer;
+  if (textCoin) textCoin->SetText(std::to_string(Modules::totalCoin));
+  CountUp(textHighCoin, 2.0f * static_cast<float>(Modules::coinPlayer));
+  PaintDoubleCoin(colorBlinkCoinA, colorBlinkTextA);
+  if (doubleCoin) doubleCoin->SetInteractable(false);
+  CancelInvoke("BlinkDoubleCoin");
+}
+
+void PageAchievement::PaintDoubleCoin(engine::Color image, engine::Color text) {
+  if (!doubleCoin) return;
+  if (auto* face = doubleCoin->gameObject().GetComponent<engine::ui::Image>())
+    face->SetColor(image);
+  if (engine::ui::Text* label = ChildText(doubleCoin->gameObject(), "Text")) label->SetColor(text);
+}
+
+void PageAchievement::BlinkDoubleCoin() {
+  if (!doubleCoin) return;
+  auto* face = doubleCoin->gameObject().GetComponent<engine::ui::Image>();
+  if (face && face->color() == colorBlinkCoinA)
+    PaintDoubleCoin(colorBlinkCoinB, colorBlinkTextB);
+  else
+    PaintDoubleCoin(colorBlinkCoinA, colorBlinkTextA);
+  Invoke("BlinkDoubleCoin", 0.5f);
+}
+
+// ---- the server ----
+
+engine::Routine PageAchievement::PostScore() {
+  return score_requests::PostScore(world(), statusPost);
+}
+
+void PageAchievement::PostScoreWorld() {
+  if (!statusPost) {
+    Invoke("PostScoreWorld", 1.0f);
+    return;
+  }
+  if (!PageShows()) return;
+  StartRoutine(GetScoreCountry());
+  StartRoutine(GetScore());
+  StartRoutine(GetDataMultiplayer());
+}
+
+engine::Routine PageAchievement::GetScoreCountry() {
+  return score_requests::FetchBoard(world(), ScoreBoard::country, [this](const auto& rows) {
+    BuildList(ScoreBoard::country, rows);
+  });
+}
+
+engine::Routine PageAchievement::GetScore() {
+  return score_requests::FetchBoard(
+      world(), ScoreBoard::world, [this](const auto& rows) { BuildList(ScoreBoard::world, rows); });
+}
+
+engine::Routine PageAchievement::GetDataMultiplayer() {
+  return score_requests::FetchBoard(world(), ScoreBoard::multiplayer, [this](const auto& rows) {
+    BuildList(ScoreBoard::multiplayer, rows);
+  });
+}
+
+void PageAchievement::BuildList(ScoreBoard board,
+                                const std::optional<std::vector<BoardRow>>& rows) {
+  struct Slots {
+    std::shared_ptr<AvatarList>* avatars;
+    ObjectRef* shown;
+    const ObjectRef* temp;
+    const ObjectRef* parent;
+    engine::Vector3 point;
+    const ObjectRef* loading;
+  };
+  const Slots s = board == ScoreBoard::country
+                      ? Slots{&listAvatarCountry, &panelTopCountry, &listTempCountry,
+                              &parentListCountry, pointListCountry, &panelLoadingC}
+                  : board == ScoreBoard::world
+                      ? Slots{&listAvatarWorld, &panelTopWorld, &listTempWorld,
+                              &parentListWorld, pointListWorld, &panelLoadingB}
+                      : Slots{&listAvatarMultiPlayer, &panelTopMultiplayer, &listTempMultiplayer,
+                              &parentListMultiplayer, pointListMultiplayer, &panelLoadingD};
+  if (!rows) {
+    // No board: the loading text stays (the multiplayer board keeps what it showed).
+    if (board != ScoreBoard::multiplayer) StartLoading(*s.loading);
+    return;
+  }
+  if (!*s.temp) return;
+  *s.avatars = std::make_shared<AvatarList>();
+  if (*s.shown) world().Destroy(s.shown->get());
+  GameObject* list = world().Instantiate(**s.temp, {0, 0, 0}, engine::Quaternion::Identity());
+  *s.shown = list;
+  GameObject* content = list->Find("Content");
+  GameObject* item = content ? content->Find("Item") : nullptr;
+  if (!item) return;
+  item->SetActive(!rows->empty());
+  // Rows stand one under the other, a small gap apart, and the content grows to hold them.
+  auto* lead = item->GetComponent<engine::ui::RectTransform>();
+  const float step = lead ? lead->sizeDelta().y + 4 : 0;
+  if (auto* box = content->GetComponent<engine::ui::RectTransform>())
+    box->SetSizeDelta({box->sizeDelta().x, step * static_cast<float>(rows->size())});
+  for (size_t i = 0; i < rows->size(); ++i) {
+    const BoardRow& row = (*rows)[i];
+    GameObject* line = i == 0 ? item : world().Instantiate(*item, content);
+    if (auto* rect = line->GetComponent<engine::ui::RectTransform>(); rect && lead && i > 0)
+      rect->SetAnchoredPosition(lead->anchoredPosition() -
+                                engine::Vector2(0, step * static_cast<float>(i)));
+    if (i % 2 == 1)
+      if (auto* tint = line->GetComponent<engine::ui::Image>())
+        tint->SetColor(Modules::colorListLine);
+    if (engine::ui::Text* name = ChildText(*line, "Name")) name->SetText(row.name);
+    (*s.avatars)->emplace_back();
+    if (PageShows())
+      if (GameObject* avatar = line->Find("Avatar"))
+        StartRoutine(score_requests::LoadAvatar(world(), row.avatar, static_cast<int>(i),
+                                                *s.avatars,
+                                                avatar->GetComponent<engine::ui::Image>()));
+    if (engine::ui::Text* score = ChildText(*line, "Score")) score->SetText(row.value);
+    if (engine::ui::Text* index = ChildText(*line, "Index")) index->SetText(std::to_string(i + 1));
+  }
+  list->transform().SetPosition(s.point);
+  list->SetParent(s.parent->get(), false);
+  Show(*s.loading, false);
+}
