@@ -66,7 +66,7 @@ void PageAchievement::CallStart() {
   if (fbScore) fbScore->SetText(Whole(Modules::totalScore));
   if (textNoVideo) textNoVideo->gameObject().SetActive(false);
 
-  ShowShowcase(afterRun);
+  ShowShowcase();
   Modules::showScorePlay = false;
 
   const std::pair<const ObjectRef*, const ObjectRef*> boards[] = {
@@ -86,7 +86,7 @@ void PageAchievement::CallStart() {
   Invoke("PostScoreWorld", 0.0f);
 }
 
-void PageAchievement::ShowShowcase(bool afterRun) {
+void PageAchievement::ShowShowcase() {
   if (mainCharacter) {
     Roof().RemoveShadow(*mainCharacter);
     mainCharacter->SetActive(false);
@@ -106,8 +106,7 @@ void PageAchievement::ShowShowcase(bool afterRun) {
   copy->SetParent(Modules::containAchievement.get(), true);
   copy->transform().SetLocalScale(scaleShowHero);
   copy->transform().SetRotation(engine::Quaternion::Euler({0, 180, 0}));
-  // After a run as in the menu: the hero stands; the run's stunned pose has no model here.
-  (void)afterRun;
+  // After a run as from the menu the hero stands idle: the characters have no stunned model.
   Roof().ShowHeroIdle(*copy);
 }
 

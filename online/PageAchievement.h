@@ -93,6 +93,6 @@ class PageAchievement : public engine::Script<PageAchievement> {
  private:
   void ShowTab(const ObjectRef& shown);
   void PaintDoubleCoin(engine::Color image, engine::Color text);
-  void ShowShowcase(bool afterRun);
+  void ShowShowcase();
   int64_t frameShown_ = -1;
 };
