@@ -256,6 +256,21 @@ void PageAchievement::PostScoreWorld() {
   StartRoutine(GetDataMultiplayer());
 }
 
+engine::Routine PageAchievement::LoadImageCountry(std::string url, int index,
+                                                  engine::Ref<engine::ui::Image> avatar) {
+  return score_requests::LoadAvatar(world(), std::move(url), index, listAvatarCountry, avatar);
+}
+
+engine::Routine PageAchievement::LoadImageWorld(std::string url, int index,
+                                                engine::Ref<engine::ui::Image> avatar) {
+  return score_requests::LoadAvatar(world(), std::move(url), index, listAvatarWorld, avatar);
+}
+
+engine::Routine PageAchievement::LoadImageMultiplayer(std::string url, int index,
+                                                      engine::Ref<engine::ui::Image> avatar) {
+  return score_requests::LoadAvatar(world(), std::move(url), index, listAvatarMultiPlayer, avatar);
+}
+
 engine::Routine PageAchievement::GetScoreCountry() {
   return score_requests::FetchBoard(world(), ScoreBoard::country, [this](const auto& rows) {
     BuildList(ScoreBoard::country, rows);
@@ -323,9 +338,13 @@ void PageAchievement::BuildList(ScoreBoard board,
     (*s.avatars)->emplace_back();
     if (PageShows())
       if (GameObject* avatar = line->Find("Avatar"))
-        StartRoutine(score_requests::LoadAvatar(world(), row.avatar, static_cast<int>(i),
-                                                *s.avatars,
-                                                avatar->GetComponent<engine::ui::Image>()));
+        if (auto* image = avatar->GetComponent<engine::ui::Image>()) {
+          const int index = static_cast<int>(i);
+          StartRoutine(board == ScoreBoard::country ? LoadImageCountry(row.avatar, index, image)
+                       : board == ScoreBoard::world
+                           ? LoadImageWorld(row.avatar, index, image)
+                           : LoadImageMultiplayer(row.avatar, index, image));
+        }
     if (engine::ui::Text* score = ChildText(*line, "Score")) score->SetText(row.value);
     if (engine::ui::Text* index = ChildText(*line, "Index")) index->SetText(std::to_string(i + 1));
   }

@@ -87,6 +87,12 @@ class PageAchievement : public engine::Script<PageAchievement> {
   engine::Routine GetScoreCountry();
   engine::Routine GetScore();
   engine::Routine GetDataMultiplayer();
+  // Row `index`'s avatar of each board, into that board's avatar list and onto `avatar`.
+  engine::Routine LoadImageCountry(std::string url, int index,
+                                   engine::Ref<engine::ui::Image> avatar);
+  engine::Routine LoadImageWorld(std::string url, int index, engine::Ref<engine::ui::Image> avatar);
+  engine::Routine LoadImageMultiplayer(std::string url, int index,
+                                       engine::Ref<engine::ui::Image> avatar);
   // Rebuilds a board's list from its rows; none (no board) shows its loading panel again.
   void BuildList(ScoreBoard board, const std::optional<std::vector<BoardRow>>& rows);
 
