@@ -1,5 +1,7 @@
 #include "online/PageAchievement.h"
 
+#include "floor/HeroShowcase.h"
+
 #include <string>
 
 #include "engine/ui/RectTransform.h"
@@ -87,19 +89,8 @@ void PageAchievement::CallStart() {
 }
 
 void PageAchievement::ShowShowcase() {
-  if (mainCharacter) {
-    Roof().RemoveShadow(*mainCharacter);
-    mainCharacter->SetActive(false);
-    world().Destroy(mainCharacter.get());
-    mainCharacter = nullptr;
-  }
-  if (!Modules::listHeroUse) return;
-  const GameObject* chosen = nullptr;
-  for (const ObjectRef& hero : *Modules::listHeroUse)
-    if (hero && Roof().HeroId(*hero) == Modules::codeHeroUse) {
-      chosen = hero.get();
-      break;
-    }
+  RemoveHeroCopy(mainCharacter);
+  const GameObject* chosen = ChosenHeroTemplate();
   if (!chosen) return;
   GameObject* copy = world().Instantiate(*chosen, pointShowHero, engine::Quaternion::Identity());
   mainCharacter = copy;

@@ -1,5 +1,7 @@
 #include "PageHighScore.h"
 
+#include "floor/HeroShowcase.h"
+
 #include "PageOpenMysteryBox.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
@@ -14,22 +16,8 @@ void PageHighScore::CallStart() {
     if (auto* count = textHighScore->gameObject().GetComponent<EffectUpScore>())
       count->StartEffect(Modules::totalScore);
 
-  if (myHero) {
-    // The shadow hangs under the page, not under the copy: it goes first.
-    Roof().RemoveShadow(*myHero);
-    // Switched off first: until the end of the frame it would lay a new shadow.
-    myHero->SetActive(false);
-    world().Destroy(myHero.get());
-    myHero = nullptr;
-  }
-
-  if (!Modules::listHeroUse) return;
-  const GameObject* chosen = nullptr;
-  for (const ObjectRef& hero : *Modules::listHeroUse)
-    if (hero && Roof().HeroId(*hero) == Modules::codeHeroUse) {
-      chosen = hero.get();
-      break;
-    }
+  RemoveHeroCopy(myHero);
+  const GameObject* chosen = ChosenHeroTemplate();
   if (!chosen) return;
   GameObject* copy =
       world().Instantiate(*chosen, pointBeginHero, engine::Quaternion::Euler(angleBeginHero));
