@@ -161,9 +161,11 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   Modules::containEffectAddPoint = ui::Panel(play, "ContainEffectAddPoint", Place::Fill());
 
   GameObject* guide = ui::Panel(play, "PanelGameGuide", Place::At({0.5f, 0.62f}, {440, 220}));
-  ui::Label(guide, "TextGuide", Place::At({0.5f, 1}, {440, 60}, {0, -30}), "Swipe left", 38,
-            palette::kGold)
-      ->SetRaycastTarget(false);
+  engine::ui::Text* guideText =
+      ui::Label(guide, "TextGuide", Place::At({0.5f, 1}, {440, 60}, {0, -30}), "Swipe left", 38,
+                palette::kGold);
+  guideText->SetRaycastTarget(false);
+  guideText->SetRichText(true);  // the tutorial's steps colour the hoverboard's name
   GameObject* arrow = ui::Panel(guide, "ArrowGuide", Place::At({0.5f, 0.45f}, {120, 24}));
   ui::Image(arrow, "Shaft", Place::Fill(), palette::kText)->SetRaycastTarget(false);
   ui::Image(arrow, "Head", Corner({0, 0.5f}, {30, 44}, {-18, 0}), palette::kText)

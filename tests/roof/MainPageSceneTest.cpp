@@ -222,6 +222,9 @@ TEST_F(MainPageScene, TheTutorialRunShowsTheGuideAndSendsTheChaserFar) {
   EXPECT_TRUE(Modules::panelGameGuide->activeSelf());
   EXPECT_EQ(TextOf(Modules::panelGameGuide->Find("TextGuide")),
             AllLanguages::Text(AllLanguages::playSwipeLeft));
+  // Later steps colour the hoverboard's name: the label reads its colour tags, not shows them.
+  EXPECT_TRUE(
+      Modules::panelGameGuide->Find("TextGuide")->GetComponent<engine::ui::Text>()->richText());
   EXPECT_EQ(Modules::distanceEnemy, 2);
   EXPECT_FALSE(Modules::allowUseHoverbike);
 }
