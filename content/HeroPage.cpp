@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HeroContent.h"
+#include "Icons.h"
 #include "LookParts.h"
 #include "Palette.h"
 #include "UiBuild.h"
@@ -153,13 +154,16 @@ void BuildHeroPage(engine::World& w) {
   // stage they are out of the showcase camera's sight. The interface itself ignores this.
   canvas->transform().SetPosition(kStage + Vector3{0, -40, 0});
   canvas->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-  auto counter = [&](const std::string& name, float x, TextRef& label, Color color) {
-    ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {24, 24}, {-44, 0}), color)
-        ->SetRaycastTarget(false);
+  auto counter = [&](const std::string& name, float x, TextRef& label, Color color,
+                     icons::Icon icon) {
+    engine::ui::Image* image =
+        ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {28, 28}, {-46, 0}), Color::White());
+    image->SetSprite(icons::Get(icon));
+    image->SetRaycastTarget(false);
     label = Caption(canvas, name, Place::At({x, 0.95f}, {100, 36}, {18, 0}), 26, color);
   };
-  counter("TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255));
-  counter("TextCoin", 0.45f, page->textCoin, palette::kGold);
+  counter("TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255), icons::Icon::key);
+  counter("TextCoin", 0.45f, page->textCoin, palette::kGold, icons::Icon::coin);
   page->textHighScore =
       Caption(canvas, "TextHighScore", Place::At({0.8f, 0.95f}, {150, 36}), 26, palette::kText);
   page->textHighScore->gameObject().AddComponent<EffectUpScore>();

@@ -1,6 +1,7 @@
 #include "ShopPage.h"
 
 #include "DataReader.h"
+#include "Icons.h"
 #include "Palette.h"
 #include "UiBuild.h"
 #include "engine/render/Camera.h"
@@ -32,6 +33,9 @@ constexpr int kRowSteps = 8;                      // physics steps an opening or
 constexpr float kRowGap = 6;
 // A row opened under this height of the reference screen pulls the list up with it.
 constexpr float kPullUpBelow = 260;
+// The list glides after a flick and gives a little at its ends (see ScrollArea).
+constexpr float kListElasticity = 0.1f;      // seconds
+constexpr float kListDeceleration = 0.135f;  // of the speed kept each second
 
 engine::ui::Text* Caption(GameObject* parent, const std::string& name, const Place& place, int size,
                           Color color = palette::kText,
@@ -63,6 +67,8 @@ RowList List(GameObject* panel) {
            ->gameObject();
   view->AddComponent<engine::ui::Mask>()->showGraphic = false;
   auto* scroll = view->AddComponent<engine::ui::ScrollArea>();
+  scroll->elasticity = kListElasticity;
+  scroll->decelerationRate = kListDeceleration;
   GameObject* content =
       ui::Panel(view, "ListItems", {{0.5f, 1}, {0.5f, 1}, {kRowWidth, 0}, {0, 0}, {0.5f, 1}});
   content->AddComponent<engine::ui::VerticalLayoutGroup>()->spacing = kRowGap;
@@ -202,9 +208,12 @@ void BuildUpgrades(PageShopItems& page, GameObject* panel, float maxCost) {
   }
 }
 
-void Counter(GameObject* canvas, const std::string& name, float x, TextRef& label, Color color) {
-  ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {24, 24}, {-44, 0}), color)
-      ->SetRaycastTarget(false);
+void Counter(GameObject* canvas, const std::string& name, float x, TextRef& label, Color color,
+             icons::Icon icon) {
+  engine::ui::Image* image =
+      ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {28, 28}, {-46, 0}), Color::White());
+  image->SetSprite(icons::Get(icon));
+  image->SetRaycastTarget(false);
   label = Caption(canvas, name, Place::At({x, 0.95f}, {100, 36}, {18, 0}), 26, color);
 }
 
@@ -222,8 +231,8 @@ void BuildShopPage(engine::World& w) {
   camera->transform().SetPosition({-400, 0, 0});
 
   GameObject* canvas = ui::Canvas(w, "CanvasShop", 5, root);
-  Counter(canvas, "TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255));
-  Counter(canvas, "TextCoin", 0.45f, page->textCoin, palette::kGold);
+  Counter(canvas, "TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255), icons::Icon::key);
+  Counter(canvas, "TextCoin", 0.45f, page->textCoin, palette::kGold, icons::Icon::coin);
   page->textHighScore = Caption(canvas, "TextHighScore", Place::At({0.8f, 0.95f}, {150, 36}), 26,
                                 palette::kText, engine::ui::TextAnchor::MiddleCenter);
   page->textHighScore->gameObject().AddComponent<EffectUpScore>();

@@ -9,6 +9,10 @@ void ButtonDownItem::Start() {
     if (engine::GameObject* up = gameObject().parent())
       if (engine::GameObject* row = up->parent())
         layoutEdit = row->GetComponent<engine::ui::LayoutElement>();
+  if (myScrollrect) {
+    originElas = myScrollrect->elasticity;
+    originDeceler = myScrollrect->decelerationRate;
+  }
   stepRun = timeRun > 0 ? (maxHeightItem - minHeightItem) / static_cast<float>(timeRun) : 0;
 }
 
@@ -52,12 +56,16 @@ void ButtonDownItem::CloseItemOther() {
 }
 
 void ButtonDownItem::TurnOffEffectScroll() {
-  if (myScrollrect) myScrollrect->SetEnabled(false);
+  if (!myScrollrect) return;
+  myScrollrect->elasticity = 0;
+  myScrollrect->decelerationRate = 0;
 }
 
 void ButtonDownItem::TurnOnEffectScroll() {
   if (!myScrollrect) return;
-  myScrollrect->SetEnabled(true);
+  myScrollrect->elasticity = originElas;
+  myScrollrect->decelerationRate = originDeceler;
+  // The opening may have pulled the list past its end.
   myScrollrect->Clamp();
 }
 

@@ -32,6 +32,7 @@ class ButtonDownItem : public engine::Script<ButtonDownItem> {
   // Reference screen height (canvas units from the bottom) under which an opening row also
   // scrolls the content.
   float pointWorld = 0;
+  float originElas = 0, originDeceler = 0;  // the scroll area's own, taken when this starts
   engine::Ref<engine::ui::LayoutElement> layoutEdit;
   float stepRun = 0;  // canvas units per physics step
   bool mesRun = false;
@@ -45,8 +46,7 @@ class ButtonDownItem : public engine::Script<ButtonDownItem> {
   void ButtonDown();
   void ButtonUp();
   void CloseItemOther();
-  // Our scroll area has no inertia or elastic edges to switch off: while a row moves under it,
-  // it stops following drags instead, and follows them again when the row is done.
+  // While a row moves the list, the scroll area neither springs back nor glides.
   void TurnOffEffectScroll();
   void TurnOnEffectScroll();
 

@@ -15,6 +15,8 @@
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
 #include "floor/RoofLinks.h"
+#include "hero/HeroController.h"
+#include "hero/ItemAddHero.h"
 #include "pages/ChangeImageClick.h"
 #include "pages/PageConstructHero.h"
 #include "pages/PageShopItems.h"
@@ -321,6 +323,29 @@ TEST_F(HeroPage, EachCharacterSpeaksWithItsOwnVoiceAndItemsOnSaleShowTheBadge) {
     page->ButtonSkisClick(c.code);
     EXPECT_EQ(page->iconSkisSale->color().a, c.sale ? 1.0f : 0.0f) << c.code;
     EXPECT_TRUE(page->iconSkisSale->sprite().valid() || !c.sale) << c.code;
+  }
+}
+
+TEST_F(HeroPage, EveryBoardKnowsWhereItGoesOnEveryCharacter) {
+  LoadMainScene();
+  for (const ObjectRef& board : *Modules::listSkisUse) {
+    const auto* records = board->GetComponent<ItemAddHero>();
+    ASSERT_NE(records, nullptr) << board->name();
+    for (const ObjectRef& hero : *Modules::listHeroUse) {
+      const std::string body = hero->GetComponent<HeroController>()->codeBody;
+      const SetupItemBody* found = nullptr;
+      for (const SetupItemBody& r : records->setupItem)
+        if (r.codeBody == body) found = &r;
+      ASSERT_NE(found, nullptr) << board->name() << " on " << hero->name();
+      EXPECT_NE(Modules::GetChildGameObject(hero.get(), found->nameBoneAdd), nullptr)
+          << board->name() << " on " << hero->name();
+      // Ridden, it hangs under that node.
+      GameObject* rider = world().Instantiate(*hero, Modules::containHeroConstruct.get());
+      GameObject* made = Modules::SetModelUseItem(rider, body, board.get(), "Skis", true);
+      ASSERT_NE(made, nullptr) << board->name() << " on " << hero->name();
+      EXPECT_EQ(made->parent()->name(), found->nameBoneAdd);
+      world().Destroy(rider);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
@@ -240,7 +241,7 @@ TEST_F(ShopPage, ARowOpenedLowOnTheScreenPullsTheListUpWhileItOpens) {
   ButtonDownItem* row =
       Row("RowHoverboardU")->Find("AllElements/ButDown")->GetComponent<ButtonDownItem>();
   auto* list = row->objParent->GetComponent<engine::ui::RectTransform>();
-  const float start = list->anchoredPosition().y;
+  const float start = list->anchoredPosition().y, across = list->anchoredPosition().x;
   struct Case {
     float pointerY;  // reference screen units from the bottom
     bool pulls;
@@ -254,9 +255,16 @@ TEST_F(ShopPage, ARowOpenedLowOnTheScreenPullsTheListUpWhileItOpens) {
     StepFrames(3, 0.02);
     EXPECT_FLOAT_EQ(list->anchoredPosition().y, start + (c.pulls ? 3 * row->stepRun : 0))
         << c.pointerY;
+    // Meanwhile the list neither glides nor springs back; afterwards it does again.
+    EXPECT_EQ(row->myScrollrect->elasticity, 0) << c.pointerY;
+    EXPECT_EQ(row->myScrollrect->decelerationRate, 0) << c.pointerY;
     StepFrames(row->timeRun, 0.02);
     // Done, the list is back inside its limits: it is shorter than its view.
     EXPECT_FLOAT_EQ(list->anchoredPosition().y, start) << c.pointerY;
+    EXPECT_FLOAT_EQ(list->anchoredPosition().x, across) << "it scrolls up and down only";
+    EXPECT_GT(row->myScrollrect->elasticity, 0) << c.pointerY;
+    EXPECT_EQ(row->myScrollrect->elasticity, row->originElas) << c.pointerY;
+    EXPECT_EQ(row->myScrollrect->decelerationRate, row->originDeceler) << c.pointerY;
     row->ButtonUp();
     StepFrames(row->timeRun + 1, 0.02);
   }
