@@ -14,7 +14,6 @@
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
 #include "floor/PanelBody2D.h"
-#include "pages/ButtonStatus.h"
 #include "pages/DeactiveMessageBox.h"
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
@@ -128,7 +127,7 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   engine::ui::Button* pause =
       ui::IconButton(play, "ButtonPause", Corner({0, 1}, {58, 58}, {14, -14}), kButtonDark,
                      icons::Get(icons::Icon::pause), 40, "", 26, page, "ButtonPauseGameClick");
-  pause->gameObject().AddComponent<ButtonStatus>();
+  ui::AddButtonStatus(pause);
   page->buttonPause = &pause->gameObject();
   Modules::textXPointPlay = ui::Label(play, "TextXPointPlay", Corner({0, 1}, {80, 40}, {84, -22}),
                                       "x1", 30, palette::kGold, TextAnchor::MiddleLeft);
