@@ -7,7 +7,7 @@
 #include "floor/AllLanguages.h"
 #include "floor/CloseOnBack.h"
 #include "floor/UpdateCountTime.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "pages/MessagePauseGame.h"
 #include "pages/MessageTimeCount.h"
 

@@ -7,7 +7,7 @@
 #include "floor/AllLanguages.h"
 #include "floor/CloseOnBack.h"
 #include "hero/MessageSaveMe.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "pages/MessageBonusFirst.h"
 #include "pages/MessageBuyKeys.h"
 
