@@ -33,26 +33,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/rooms/RoomTypes.h"
 
 namespace engine::rooms {
-
-// Typed arguments of remote calls.
-using Value = std::variant<int64_t, double, std::string, std::vector<uint8_t>>;
-enum class Target : uint8_t { All, Others, Master };  // All includes the sender itself
-
-struct RoomInfo {
-  std::string name;
-  int playerCount = 0;
-  int maxPlayers = 0;
-  bool open = true;  // false once the master closed it: no further joins
-};
-
-// Views with smaller ids are scene views (see the top of this file).
-inline constexpr int kFirstOwnedViewId = 1000;
 
 // Callbacks; every one runs on the main thread inside Poll(). Unset ones are skipped.
 struct RoomEvents {
