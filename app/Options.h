@@ -32,10 +32,10 @@ struct Options {
 
   // ---- headless race (RaceRunner.h) ----
   bool race = false;
-  std::string raceName;       // the player's name in the race; empty: the profile's
-  double raceCrash = 0;       // seconds after the start the hero crashes; 0: the bot dodges
-  double raceSeconds = 60;    // wall-clock seconds at most
-  bool raceAvatar = false;    // the player has an avatar picture of his own to send
+  std::string raceName;     // the player's name in the race; empty: the profile's
+  double raceCrash = 0;     // seconds after the start the hero crashes; 0: the bot dodges
+  double raceSeconds = 60;  // wall-clock seconds at most
+  bool raceAvatar = false;  // the player has an avatar picture of his own to send
 
   // ---- headless save loop ----
   // Reads the profile as a launch does, prints its totals, then saves growing totals this many

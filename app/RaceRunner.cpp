@@ -38,7 +38,8 @@ std::shared_ptr<const engine::Texture> MadeUpAvatar() {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const int ring = static_cast<int>(std::hypot(x - 31.5, y - 31.5)) / 6;
-      picture->SetPixel(x, y, ring % 2 ? engine::Color(0.9f, 0.2f, 0.2f, 1) : engine::Color::White());
+      picture->SetPixel(x, y,
+                        ring % 2 ? engine::Color(0.9f, 0.2f, 0.2f, 1) : engine::Color::White());
     }
   return picture;
 }
@@ -68,8 +69,8 @@ int RunRace(const Options& options) {
   }
   if (!options.raceName.empty()) Modules::namePlayOnline = options.raceName;
   if (options.raceAvatar) Modules::fbMyAvatar = MadeUpAvatar();
-  std::printf("race: looking for an opponent on %s as %s\n", GameSettings::Get("roomServer").c_str(),
-              Modules::namePlayOnline.c_str());
+  std::printf("race: looking for an opponent on %s as %s\n",
+              GameSettings::Get("roomServer").c_str(), Modules::namePlayOnline.c_str());
   std::fflush(stdout);
   page->ButtonOnlineClick();
 

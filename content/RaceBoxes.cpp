@@ -65,8 +65,8 @@ engine::ui::InputField* Entry(GameObject* parent, const std::string& name, const
   engine::ui::Image* back = ui::Image(parent, name, place, Color::White());
   auto* field = back->gameObject().AddComponent<engine::ui::InputField>();
   field->SetCharacterLimit(16);
-  engine::ui::Text* text = ui::Label(&back->gameObject(), "Text", {{0, 0}, {1, 1}, {-16, 0}},
-                                     "", 24, palette::kNight, engine::ui::TextAnchor::MiddleLeft);
+  engine::ui::Text* text = ui::Label(&back->gameObject(), "Text", {{0, 0}, {1, 1}, {-16, 0}}, "",
+                                     24, palette::kNight, engine::ui::TextAnchor::MiddleLeft);
   engine::ui::Text* shown =
       ui::Label(&back->gameObject(), "Placeholder", {{0, 0}, {1, 1}, {-16, 0}}, hint, 24,
                 Color(0.45f, 0.45f, 0.5f, 1), engine::ui::TextAnchor::MiddleLeft);
@@ -135,10 +135,10 @@ GameObject* BuildNetwork(GameObject& canvas) {
 
   GameObject* rooms = ui::Panel(panel, "PanelNetwork", {{0, 0}, {1, 1}, {0, -140}, {0, -70}});
   lobby->panelNetwork = rooms;
-  lobby->inputNamePlay = Entry(rooms, "InputNamePlay", Place::At({0.5f, 1}, {400, 50}, {0, -30}),
-                               "Your name");
-  lobby->inputNameRoom = Entry(rooms, "InputNameRoom", Place::At({0.5f, 1}, {400, 50}, {0, -90}),
-                               "Room name");
+  lobby->inputNamePlay =
+      Entry(rooms, "InputNamePlay", Place::At({0.5f, 1}, {400, 50}, {0, -30}), "Your name");
+  lobby->inputNameRoom =
+      Entry(rooms, "InputNameRoom", Place::At({0.5f, 1}, {400, 50}, {0, -90}), "Room name");
   ui::TextButton(rooms, "ButtonCreateRoom", Place::At({0.5f, 1}, {196, 52}, {-102, -152}),
                  palette::kGreen, "CREATE", 22, lobby, "ButtonCreateRoom");
   ui::TextButton(rooms, "ButtonJoinRandom", Place::At({0.5f, 1}, {196, 52}, {102, -152}),
@@ -159,9 +159,8 @@ GameObject* BuildNetwork(GameObject& canvas) {
   lobby->listTempMultiPlayer = canvas.world().FindTemplate("ListTopMultiplayer");
   ranking->SetActive(false);
 
-  engine::ui::Image* strip =
-      ui::Image(panel, "QuickMessageBox", Place::At({0.5f, 0}, {440, 90}, {0, 60}),
-                Color(0, 0, 0, 0.8f));
+  engine::ui::Image* strip = ui::Image(
+      panel, "QuickMessageBox", Place::At({0.5f, 0}, {440, 90}, {0, 60}), Color(0, 0, 0, 0.8f));
   lobby->textContentMessage =
       ui::Label(&strip->gameObject(), "TextContentMessage", Place::Fill(), "", 20);
   lobby->textContentMessage->SetFont(AllLanguages::FontB());
@@ -186,9 +185,8 @@ GameObject* BuildRoom(GameObject& canvas) {
   room->textTitleMessage = ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 56}, {0, -40}),
                                      "", 30, palette::kGold);
   CloseButton(panel, room, "ButtonClose");
-  ui::Localized(
-      ui::Label(panel, "TextVersus", Place::At({0.5f, 0.5f}, {360, 36}, {0, 44}), "", 22),
-      AllLanguages::menuCompititor);
+  ui::Localized(ui::Label(panel, "TextVersus", Place::At({0.5f, 0.5f}, {360, 36}, {0, 44}), "", 22),
+                AllLanguages::menuCompititor);
   room->nameCompetitor = ui::Label(panel, "NameCompetitor",
                                    Place::At({0.5f, 0.5f}, {360, 50}, {0, 4}), "COMPETITOR", 30);
   room->butKick = &StatusButton(panel, "ButtonKick", -95, palette::kRed, "KICK", room, "ButtonKick")
@@ -220,17 +218,16 @@ void FillViewEnemy(GameObject& panelView, NetworkMagnager& manager) {
       ui::Image(&panelView, "Avatar", Place::Corner({0, 0.5f}, {64, 64}, {10, 0}), Color::White());
   avatar->SetSprite(icons::Get(icons::Icon::avatar));
   effect->avatarEnemy = avatar;
-  GameObject* frame = &ui::Image(&panelView, "FrameLive", Place::Corner({1, 0.5f}, {84, 112}, {-6, 0}),
-                                 palette::kNight)
+  GameObject* frame = &ui::Image(&panelView, "FrameLive",
+                                 Place::Corner({1, 0.5f}, {84, 112}, {-6, 0}), palette::kNight)
                            ->gameObject();
-  effect->imageLoading =
-      &ui::Label(frame, "ImageLoading", Place::Fill(), "...", 28)->gameObject();
+  effect->imageLoading = &ui::Label(frame, "ImageLoading", Place::Fill(), "...", 28)->gameObject();
   engine::ui::Image* live = ui::Image(frame, "ImageShowLive", Place::Fill(), palette::kClear);
   live->SetRaycastTarget(false);
   manager.imageShowLive = live;
-  GameObject* check =
-      &ui::Image(&panelView, "ImageCheck", Place::Corner({0, 0}, {24, 24}, {52, 8}), palette::kGreen)
-           ->gameObject();
+  GameObject* check = &ui::Image(&panelView, "ImageCheck", Place::Corner({0, 0}, {24, 24}, {52, 8}),
+                                 palette::kGreen)
+                           ->gameObject();
   check->SetActive(false);
   effect->imageCheck = check;
   effect->textMessage = ui::Label(&panelView, "TextMessage", Place::At({0.5f, 0.5f}, {210, 124}),
@@ -251,8 +248,8 @@ void FillTextEffectWinLose(GameObject& panel) {
     float y;
     int size;
   };
-  for (const Line& l : {Line{"TextResult", 60, 60}, Line{"TextTitle", -14, 32},
-                        Line{"TextBonus", -64, 32}}) {
+  for (const Line& l :
+       {Line{"TextResult", 60, 60}, Line{"TextTitle", -14, 32}, Line{"TextBonus", -64, 32}}) {
     engine::ui::Text* text =
         ui::Label(lines, l.name, Place::At({0.5f, 0.5f}, {460, 70}, {0, l.y}), "", l.size);
     text->SetRaycastTarget(false);
@@ -269,7 +266,8 @@ void FillResultStage(engine::World& w, GameObject& camera) {
   stage->transform().SetLocalEulerAngles({0, 180, 0});
   Modules::parentResultOnline = stage;
   auto* colors = stage->AddComponent<ColorBGWinLose>();
-  colors->matBackground = look::Paint("ResultBackground", palette::kNight, engine::ShaderKind::Unlit);
+  colors->matBackground =
+      look::Paint("ResultBackground", palette::kNight, engine::ShaderKind::Unlit);
   colors->matGlow = look::Paint("ResultGlow", palette::kGold, engine::ShaderKind::Unlit);
   colors->winBackground = Color(0.1f, 0.45f, 0.2f, 1);
   colors->loseBackground = Color(0.45f, 0.1f, 0.1f, 1);

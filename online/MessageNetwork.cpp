@@ -224,11 +224,11 @@ engine::Routine MessageNetwork::GetDataMultiplayer() {
         if (!rows || rows->empty() || !listTempMultiPlayer) return;
         listAvatarMultiPlayer = std::make_shared<AvatarList>(rows->size());
         if (panelTopMultiPlayer) world().Destroy(panelTopMultiPlayer.get());
-        GameObject* list = BuildBoardList(
-            world(), *listTempMultiPlayer, *rows,
-            [this](int index, const std::string& url, engine::ui::Image& image) {
-              StartRoutine(LoadImageMultiplayer(url, index, &image));
-            });
+        GameObject* list =
+            BuildBoardList(world(), *listTempMultiPlayer, *rows,
+                           [this](int index, const std::string& url, engine::ui::Image& image) {
+                             StartRoutine(LoadImageMultiplayer(url, index, &image));
+                           });
         panelTopMultiPlayer = list;
         list->transform().SetPosition(pointListMultiPlayer);
         list->SetParent(contentFullB.get(), false);

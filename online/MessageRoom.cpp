@@ -9,7 +9,8 @@
 namespace {
 void SetButton(const ObjectRef& button, bool on) {
   if (!button) return;
-  if (auto* status = button->GetComponent<ButtonStatus>()) on ? status->Enable() : status->Disable();
+  if (auto* status = button->GetComponent<ButtonStatus>())
+    on ? status->Enable() : status->Disable();
 }
 
 std::string RoomName(engine::World& world) {

@@ -353,10 +353,10 @@ GameObject* NetworkMagnager::CopyOf(int view, const std::string& templateName) {
   if (auto it = views_.find(view); it != views_.end() && it->second) return it->second.get();
   // Only the two senders are ever made over the network: a peer cannot have us copy any other
   // template.
-  const ObjectRef* templ = tranSyncServer && templateName == tranSyncServer->name() ? &tranSyncServer
-                           : tranSyncClient && templateName == tranSyncClient->name()
-                               ? &tranSyncClient
-                               : nullptr;
+  const ObjectRef* templ =
+      tranSyncServer && templateName == tranSyncServer->name()   ? &tranSyncServer
+      : tranSyncClient && templateName == tranSyncClient->name() ? &tranSyncClient
+                                                                 : nullptr;
   if (!templ) return nullptr;
   GameObject* copy =
       world().Instantiate(**templ, engine::Vector3{0, 0, 0}, engine::Quaternion::Identity());

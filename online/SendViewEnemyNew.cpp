@@ -15,7 +15,8 @@ void SendViewEnemyNew::CallStart() {
   rectImage = {0, 0, widthImage, heighImage};
   CancelInvoke("UpdateSendImage");
   if (isWriting) {
-    sendImage = std::make_shared<engine::Texture>(widthImage, heighImage, engine::PixelFormat::RGB8);
+    sendImage =
+        std::make_shared<engine::Texture>(widthImage, heighImage, engine::PixelFormat::RGB8);
     InvokeRepeating("UpdateSendImage", 0.1f, 0.1f);
   } else {
     receiveImage =
@@ -27,8 +28,8 @@ void SendViewEnemyNew::UpdateSendImage() {
   if (!Modules::startViewOnline || !sendImage) return;
   if (engine::rooms::RoomClient::Of(world()).pingMs() > maxPing) return;
   if (myRender && myRender->version() != kUntouchedVersion) {
-    const engine::Texture shot = myRender->Crop(rectImage.x, rectImage.y, rectImage.width,
-                                                rectImage.height);
+    const engine::Texture shot =
+        myRender->Crop(rectImage.x, rectImage.y, rectImage.width, rectImage.height);
     // The render texture is RGBA; the stream carries RGB.
     std::span<uint8_t> to = sendImage->MutablePixels();
     std::span<const uint8_t> from = shot.pixels();

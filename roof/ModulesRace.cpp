@@ -25,8 +25,8 @@ void GameRoof::ShowMessageWinLose(int typeMessage, const std::string& textTitle,
   if (!lines) return;
   engine::GameObject* head = lines->GetChild(0);
   if (engine::ui::Text* label = LineText(head))
-    AllLanguages::SetText(label, typeMessage == 0 ? AllLanguages::playYouWin
-                                                  : AllLanguages::playYouLose);
+    AllLanguages::SetText(label,
+                          typeMessage == 0 ? AllLanguages::playYouWin : AllLanguages::playYouLose);
   if (head)
     if (auto* gradient = head->GetComponent<Gradient>())
       gradient->SetEndColor(typeMessage == 0 ? Color32{0, 255, 0, 255} : Color32{255, 0, 0, 255});
@@ -74,13 +74,18 @@ void GameRoof::ShowRaceStage(bool gameWin, engine::Ref<engine::GameObject>& mode
   HeroController* hero = HeroController::Main();
   if (gameWin && hero) hero->SetStopGame();
   RemoveHeroCopy(model);
+  if (!parentResultOnline) return;
+  // The hero's own win or lose pose; a character without one stands in its menu pose.
   const ObjectRef* pose = hero ? (gameWin ? &hero->modelIdelWin : &hero->modelIdelLose) : nullptr;
-  if (!pose || !*pose || !parentResultOnline) return;
-  engine::GameObject* copy = engine::World::Current()->Instantiate(**pose, parentResultOnline.get());
+  const engine::GameObject* original = pose && *pose ? pose->get() : ChosenHeroTemplate();
+  if (!original) return;
+  engine::GameObject* copy =
+      engine::World::Current()->Instantiate(*original, parentResultOnline.get());
   copy->SetActive(true);
   copy->transform().SetLocalPosition({0, 0, 0});
   copy->transform().SetLocalRotation(engine::Quaternion::Identity());
   copy->transform().SetLocalScale({1, 1, 1});
+  if (!(pose && *pose)) ShowHeroIdle(*copy);
   model = copy;
 }
 
