@@ -42,6 +42,9 @@ void MessageFindOpponent::CheckRooms() {
   } else if (rooms.inLobby() && !randomRoom) {
     rooms.JoinRandom();
     randomRoom = true;
+  } else if (!rooms.connected()) {
+    // No server yet (or it went away): try again; a connection under way ignores this.
+    if (NetworkMagnager* manager = NetworkMagnager::Main()) manager->Connect();
   }
   Invoke("CheckRooms", 1.0f);
 }

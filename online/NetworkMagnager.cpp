@@ -57,6 +57,9 @@ void NetworkMagnager::Awake() {
   // The callbacks reach this manager only while it exists.
   engine::Ref<NetworkMagnager> self(this);
   engine::rooms::RoomEvents& on = Rooms().events();
+  on.connected = [self] {
+    if (self) self->connecting_ = false;
+  };
   on.roomCreated = [self] {
     if (self) self->OnCreatedRoom();
   };
@@ -99,7 +102,9 @@ void NetworkMagnager::OnDestroy() {
 
 void NetworkMagnager::Connect() {
   auto& rooms = Rooms();
-  if (!rooms.connected()) rooms.Connect(GameSettings::Get("roomServer"), kVersionTag);
+  if (rooms.connected() || connecting_) return;
+  connecting_ = true;
+  rooms.Connect(GameSettings::Get("roomServer"), kVersionTag);
 }
 
 // ---- the master's start and the handshake ----
@@ -223,6 +228,7 @@ void NetworkMagnager::DisconectNetwork() {
 }
 
 void NetworkMagnager::ResetRoom() {
+  inRoom_ = false;
   // Every copy of the room's views goes with the room; renamed at once, so that a search by
   // name in the next race never finds one still waiting for the end of the frame.
   for (ObjectRef* sync : {&syncWrite, &syncRead})
@@ -236,8 +242,7 @@ void NetworkMagnager::ResetRoom() {
   syncWrite = syncRead = nullptr;
   if (cameraRender) cameraRender->SetEnabled(false);
   Modules::listNamePlayer.clear();
-  if (Modules::startViewOnline && Modules::panelViewEnemy &&
-      Modules::panelViewEnemy->activeInHierarchy())
+  if (Modules::startViewOnline && Modules::panelViewEnemy && Modules::panelViewEnemy->activeSelf())
     if (auto* effect = Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>())
       effect->StartView(false);
   Roof().EnablePauseButton();
@@ -285,6 +290,7 @@ void NetworkMagnager::OnCreatedRoom() {
 
 void NetworkMagnager::OnJoinedRoom() {
   auto& rooms = Rooms();
+  inRoom_ = true;
   if (networkBox && networkBox->activeSelf() && roomBox) {
     roomBox->SetActive(true);
     FireTrigger(*roomBox, "TriOpen");
@@ -306,9 +312,12 @@ void NetworkMagnager::OnPlayerLeft(int) {
 }
 
 void NetworkMagnager::OnDisconnected(const std::string& reason) {
+  connecting_ = false;
   engine::Log::Info("race: the room server connection ended: " + reason);
   if (Modules::startViewOnline) Modules::failNow += 1;
-  ResetRoom();
+  // A search that never reached the server stays open and tries again (CheckRooms); only a
+  // room or a race that was under way is wound up.
+  if (inRoom_ || Modules::startViewOnline) ResetRoom();
 }
 
 void NetworkMagnager::OnRandomJoinFailed() {

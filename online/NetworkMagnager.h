@@ -96,4 +96,6 @@ class NetworkMagnager : public engine::Script<NetworkMagnager> {
   void MakeReader(engine::GameObject* copy);
   engine::GameObject* CopyOf(int view, const std::string& templateName);
   std::map<int, ObjectRef> views_;
+  bool inRoom_ = false;  // joined a room since the last ResetRoom
+  bool connecting_ = false;
 };

@@ -30,6 +30,8 @@ void RunEffectViewEnemy::ResetView() {
 void RunEffectViewEnemy::StartView(bool gameWin) {
   if (statusRun) return;
   statusRun = true;
+  // The result plays on this panel, and its end shows the result box: it must be up.
+  gameObject().SetActive(true);
   if (!gameWin) {
     if (myAni) {
       myAni->ResetTrigger("TriWin");

@@ -65,8 +65,11 @@ void SendViewEnemyNew::PaintStandIn() {
 
 void SendViewEnemyNew::LateUpdate() {
   if (!Modules::startViewOnline || !isWriting || !statusSend || viewId == 0) return;
+  auto& rooms = engine::rooms::RoomClient::Of(world());
+  // Between leaving the room and the race's result the run goes on with nobody to send to.
+  if (!rooms.inRoom()) return;
   statusSend = false;
-  engine::rooms::RoomClient::Of(world()).WriteState(viewId, byteImage);
+  rooms.WriteState(viewId, byteImage);
 }
 
 void SendViewEnemyNew::ReadStream(const std::vector<uint8_t>& item) {

@@ -57,9 +57,12 @@ void GameRoof::StartRaceRun() {
   // The lobby's boxes may be open when the master starts from the room panel.
   for (ObjectRef* box : {&page->networkBox, &page->roomBox})
     if (*box) (*box)->SetActive(false);
-  // A fresh rival panel for this race; the run shows it once the intro is over.
-  if (panelViewEnemy)
+  // A fresh rival panel for this race, shown with the run screen once the intro is over: from
+  // the start, so that a race decided at once still has its result shown.
+  if (panelViewEnemy) {
+    panelViewEnemy->SetActive(true);
     if (auto* effect = panelViewEnemy->GetComponent<RunEffectViewEnemy>()) effect->ResetView();
+  }
   page->ClickPlayGame(false);
 }
 

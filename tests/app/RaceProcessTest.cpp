@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameProcess.h"
-#include "roomd/RoomServer.h"
+#include "TestRoomServer.h"
 
 namespace {
 
@@ -31,19 +31,16 @@ int Pictures(const std::vector<std::string>& lines) {
 }
 
 TEST(RaceProcesses, TwoGamesPairAtRandomRaceAndEachShowsItsOwnResult) {
-  roomd::RoomServerOptions loopback;
-  loopback.port = 0;  // a free one
-  roomd::RoomServer server(loopback);
-  server.Start();
+  rooms::TestRoomServer server;
   const std::map<std::string, std::string> env = {
       {"LANERUSH_ROOM_SERVER", server.address()},
       {"LANERUSH_SCORE_SERVER", "http://127.0.0.1:9"},  // no score server: nothing waits on it
       {"SDL_AUDIODRIVER", "dummy"},
       {"LSAN_OPTIONS", std::string("suppressions=") + LANERUSH_LSAN_SUPPRESSIONS}};
-  // Ann makes the room (she comes first and finds none), crashes 3 s into the race, and has a
+  // Ann makes the room (she comes first and finds none), crashes 1 s into the race, and has a
   // picture of her own; Bo joins at random and dodges.
   GameProcess ann({"--headless", "--race", "--race-name", "Ann", "--race-avatar", "--race-crash",
-                   "3", "--race-seconds", "90", "--seed", "5"},
+                   "1", "--race-seconds", "90", "--seed", "5"},
                   env);
   ASSERT_TRUE(ann.started());
   std::vector<std::string> annLines, boLines;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "GameFixture.h"
+#include "TestRoomServer.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/ui/InputField.h"
@@ -24,7 +25,6 @@
 #include "online/RunEffectViewEnemy.h"
 #include "online/SendViewEnemyNew.h"
 #include "roof/PageMainGame.h"
-#include "roomd/RoomServer.h"
 
 namespace {
 
@@ -72,8 +72,11 @@ struct Rival {
     if (!answerHandshake) return;
     for (; answered < calls.size(); ++answered) {
       const Received& c = calls[answered];
-      if (c.sender != client.masterActor()) continue;
-      if (c.method == "SendSyncServer") {
+      if (c.sender != client.masterActor() && c.method != "AskJoinRoom") continue;
+      if (c.method == "AskJoinRoom" && client.isMaster()) {
+        if (const auto* joining = std::get_if<std::string>(&c.args.at(0)))
+          Send("SendJoinRoom", Target::Others, {name + ";" + *joining});
+      } else if (c.method == "SendSyncServer") {
         ownView = client.CreateView("PreSyncClient");
         client.Call(kManagerView, "SendSyncClient", Target::Master, {});
       }
@@ -107,10 +110,7 @@ struct Rival {
 class RaceRoom : public GameFixture {
  protected:
   void SetUp() override {
-    roomd::RoomServerOptions loopback;
-    loopback.port = 0;  // a free one
-    server_ = std::make_unique<roomd::RoomServer>(loopback);
-    server_->Start();
+    server_ = std::make_unique<rooms::TestRoomServer>();
     setenv("LANERUSH_ROOM_SERVER", server_->address().c_str(), 1);
     LoadMainScene();
     Modules::gameGuide = "NO";
@@ -122,6 +122,7 @@ class RaceRoom : public GameFixture {
     effect = Modules::panelViewEnemy->GetComponent<RunEffectViewEnemy>();
   }
   void StopServer() { server_->Stop(); }
+  const std::string& ServerAddress() const { return server_->address(); }
   void TearDown() override {
     rivals_.clear();
     unsetenv("LANERUSH_ROOM_SERVER");
@@ -184,7 +185,7 @@ class RaceRoom : public GameFixture {
   RunEffectViewEnemy* effect = nullptr;
 
  private:
-  std::unique_ptr<roomd::RoomServer> server_;
+  std::unique_ptr<rooms::TestRoomServer> server_;
   std::vector<std::unique_ptr<Rival>> rivals_;
 };
 
@@ -468,6 +469,18 @@ TEST_F(RaceRoom, TheLobbyListsTenRoomsJoinsOneByItsRowAndSaysWhyACreateFails) {
   StartFromRival(*host);
   EXPECT_FALSE(page->networkBox->activeSelf());
   EXPECT_FALSE(page->roomBox->activeSelf());
+}
+
+TEST_F(RaceRoom, ASearchWithoutAServerStaysOpenAndGoesOnOnceOneAnswers) {
+  setenv("LANERUSH_ROOM_SERVER", "ws://127.0.0.1:1", 1);  // nothing listens there
+  page->ButtonOnlineClick();
+  Settle(1.5);
+  EXPECT_TRUE(page->findOpponentsBox->activeSelf());
+  EXPECT_FALSE(rooms().connected());
+  EXPECT_TRUE(find->iconLoading->activeSelf());
+  setenv("LANERUSH_ROOM_SERVER", ServerAddress().c_str(), 1);
+  ASSERT_TRUE(Until([&] { return rooms().inRoom(); }));
+  EXPECT_TRUE(rooms().isMaster());
 }
 
 }  // namespace
