@@ -94,7 +94,6 @@ GameObject* BuildFindOpponents(GameObject& canvas, PageMainGame& page) {
             palette::kGold);
   engine::ui::Text* searching =
       LoadingLabel(panel, "IconLoading", Place::At({0.5f, 0.5f}, {300, 40}, {0, -80}));
-  searching->gameObject().GetComponent<TextLoading>()->originText = "Searching";
   find->iconLoading = &searching->gameObject();
   find->numLoading =
       ui::Label(panel, "NumLoading", Place::At({0.5f, 0.5f}, {120, 60}, {0, -80}), "3", 48);
@@ -262,7 +261,7 @@ void FillTextEffectWinLose(GameObject& panel) {
 void FillResultStage(engine::World& w, GameObject& camera) {
   // In front of the camera, facing it.
   GameObject* stage = w.CreateObject("ParentResultOnline", &camera);
-  stage->transform().SetLocalPosition({0, -1.1f, 4.2f});
+  stage->transform().SetLocalPosition({0, -1.7f, 7.5f});
   stage->transform().SetLocalEulerAngles({0, 180, 0});
   Modules::parentResultOnline = stage;
   auto* colors = stage->AddComponent<ColorBGWinLose>();

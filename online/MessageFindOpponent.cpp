@@ -2,6 +2,7 @@
 
 #include "engine/rooms/RoomClient.h"
 #include "floor/SceneAnimation.h"
+#include "floor/TextLoading.h"
 #include "online/NetworkMagnager.h"
 
 namespace {
@@ -16,7 +17,10 @@ void MessageFindOpponent::CallStart() {
   Modules::fbEnemyAvatar = nullptr;
   if (myAvatar) myAvatar->SetSprite(AvatarOr(Modules::fbMyAvatar));
   UpdateAvatarEnemy();
-  if (iconLoading) iconLoading->SetActive(true);
+  if (iconLoading) {
+    iconLoading->SetActive(true);
+    if (auto* dots = iconLoading->GetComponent<TextLoading>()) dots->CallStart();
+  }
   if (numLoading) numLoading->gameObject().SetActive(false);
   randomRoom = false;
   isClose = false;
