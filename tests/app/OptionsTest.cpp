@@ -53,4 +53,32 @@ TEST(Options, AnUnknownSceneIsAnErrorThatListsTheScenes) {
   }
 }
 
+TEST(Options, TheHeadlessRaceTakesItsOwnOptionsOnly) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {{"--headless", "--race", "--race-name", "Ann", "--race-crash", "2.5", "--race-avatar"}, ""},
+      {{"--headless", "--race", "--race-seconds", "30"}, ""},
+      {{"--race"}, "--race runs headless"},
+      {{"--headless", "--race", "--autoplay"}, "without --autoplay"},
+      {{"--headless", "--race-name", "Ann"}, "are for --race"},
+      {{"--headless", "--race", "--race-crash", "0"}, "between 0 and 600"},
+      {{"--headless", "--race", "--race-seconds", "soon"}, "not 'soon'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::string error;
+    std::optional<app::Options> o = app::ParseOptions(c.args, error);
+    EXPECT_EQ(o.has_value(), *c.error == 0);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  std::string error;
+  const auto o = app::ParseOptions({"--headless", "--race", "--race-crash", "2.5"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->race);
+  EXPECT_EQ(o->raceCrash, 2.5);
+  EXPECT_EQ(o->raceSeconds, 60);
+}
+
 }  // namespace

@@ -44,7 +44,8 @@ struct Rival {
     std::vector<Value> args;
   };
 
-  Rival(const std::string& address, std::string playerName) : name(std::move(playerName)) {
+  Rival(const std::string& address, std::string playerName, const std::string& tag = "v1.0")
+      : name(std::move(playerName)) {
     auto& on = client.events();
     on.roomCreated = [this] { created = true; };
     on.roomJoined = [this] { joined = true; };
@@ -63,7 +64,7 @@ struct Rival {
       ++states;
       lastState = item;
     };
-    client.Connect(address, "v1.0");
+    client.Connect(address, tag);
   }
 
   // What the game's own manager does in reply, for the rival's side of the handshake.
@@ -128,8 +129,8 @@ class RaceRoom : public GameFixture {
     unsetenv("LANERUSH_ROOM_SERVER");
   }
 
-  Rival& AddRival(const std::string& name) {
-    rivals_.push_back(std::make_unique<Rival>(server_->address(), name));
+  Rival& AddRival(const std::string& name, const std::string& tag = "v1.0") {
+    rivals_.push_back(std::make_unique<Rival>(server_->address(), name, tag));
     Rival& r = *rivals_.back();
     EXPECT_TRUE(Until([&] { return r.client.inLobby(); }));
     return r;
@@ -481,6 +482,20 @@ TEST_F(RaceRoom, ASearchWithoutAServerStaysOpenAndGoesOnOnceOneAnswers) {
   setenv("LANERUSH_ROOM_SERVER", ServerAddress().c_str(), 1);
   ASSERT_TRUE(Until([&] { return rooms().inRoom(); }));
   EXPECT_TRUE(rooms().isMaster());
+}
+
+TEST_F(RaceRoom, OnlyPlayersOfTheSameVersionMeet) {
+  page->ButtonOnlineClick();
+  ASSERT_TRUE(Until([&] { return rooms().inRoom(); }));
+  Rival& newer = AddRival("Newer", "v2.0");
+  newer.client.JoinRandom();
+  ASSERT_TRUE(Until([&] { return newer.randomFailed || newer.joined; }));
+  EXPECT_FALSE(newer.joined);
+  EXPECT_TRUE(newer.client.roomList().empty());
+  Rival& same = AddRival("Same");
+  same.client.JoinRandom();
+  ASSERT_TRUE(Until([&] { return same.randomFailed || same.joined; }));
+  EXPECT_TRUE(same.joined);
 }
 
 }  // namespace
