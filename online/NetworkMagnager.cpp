@@ -161,6 +161,7 @@ void NetworkMagnager::SendSyncClient() {
 }
 
 void NetworkMagnager::SendStartGame() {
+  if (Modules::startViewOnline) return;  // one start per race: a repeated call changes nothing
   if (cameraRender) cameraRender->SetEnabled(true);
   Modules::startViewOnline = true;
   Roof().StartRaceRun();
