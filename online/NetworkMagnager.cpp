@@ -312,9 +312,8 @@ void NetworkMagnager::OnPlayerLeft(int) {
   CancelRoom();
 }
 
-void NetworkMagnager::OnDisconnected(const std::string& reason) {
-  connecting_ = false;
-  engine::Log::Info("race: the room server connection ended: " + reason);
+void NetworkMagnager::OnDisconnected(const std::string&) {
+  connecting_ = false;  // the room client has said why in the log
   if (Modules::startViewOnline) Modules::failNow += 1;
   // A search that never reached the server stays open and tries again (CheckRooms); only a
   // room or a race that was under way is wound up.
