@@ -5,6 +5,7 @@
 #include "UiBuild.h"
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "roof/PageMainGame.h"
 
 namespace content {

@@ -5,6 +5,7 @@
 #include "Palette.h"
 #include "UiBuild.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "floor/CloseOnBack.h"
 #include "floor/UpdateCountTime.h"
 #include "pages/MessagePauseGame.h"

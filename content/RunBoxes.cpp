@@ -5,6 +5,7 @@
 #include "Palette.h"
 #include "UiBuild.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "floor/CloseOnBack.h"
 #include "hero/MessageSaveMe.h"
 #include "pages/MessageBonusFirst.h"

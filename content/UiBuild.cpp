@@ -3,7 +3,7 @@
 #include "Icons.h"
 #include "Palette.h"
 #include "floor/LabelLanguage.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 
 namespace content::ui {
 

@@ -71,7 +71,7 @@ struct RoomHub::Peer {
   Room* room = nullptr;
   size_t views = 0;
   // Token buckets of messages and bytes.
-  double messageTokens = 0, byteTokens = 0, lastRefill = 0;
+  double messageTokens = 0, byteTokens = 0, lastRefill = 0;  // also when last heard
   bool dropped = false;
 };
 
@@ -248,6 +248,24 @@ void RoomHub::SendRoomList(Peer& p, Lobby& lobby) {
 
 void RoomHub::Tick() {
   double now = clock_();
+  if (now - lastIdleCheck_ >= 1) {
+    lastIdleCheck_ = now;
+    for (auto& [id, peer] : peers_)
+      if (!peer->dropped && now - peer->lastRefill > limits_.idleSeconds) {
+        peer->dropped = true;
+        idle_.push_back(id);
+      }
+    for (PeerId id : idle_) {
+      auto it = peers_.find(id);
+      if (it == peers_.end()) continue;
+      Log("peer " + std::to_string(id) + " dropped: silent for " +
+          std::to_string(static_cast<int>(limits_.idleSeconds)) + " s");
+      PeerLink* link = it->second->link;
+      Forget(id);
+      link->Drop("silent too long");
+    }
+    idle_.clear();
+  }
   for (auto& [tag, lobby] : lobbies_) {
     if (!lobby->listChanged || now - lobby->lastListSent < limits_.roomListIntervalSeconds)
       continue;
@@ -428,10 +446,10 @@ void RoomHub::OnClose(Peer& p) {
 
 // ---- views, calls, state ----
 
-void RoomHub::Keep(std::vector<uint8_t>& kept, const std::vector<uint8_t>& item) {
+void RoomHub::Keep(std::vector<uint8_t>& kept, std::vector<uint8_t>&& item) {
   keptStateBytes_ -= kept.size();
   if (keptStateBytes_ + item.size() <= limits_.maxKeptStateBytes)
-    kept = item;
+    kept = std::move(item);
   else
     kept.clear();
   keptStateBytes_ += kept.size();
@@ -470,7 +488,7 @@ void RoomHub::OnCall(Peer& p, proto::Call& m) {
   if (!p.room) return;
   Room& r = *p.room;
   if (m.viewId >= engine::rooms::kFirstOwnedViewId && !r.views.count(m.viewId)) return;
-  proto::CallFrom out{m.viewId, p.actor, std::move(m.method), std::move(m.args)};
+  proto::Message out{proto::CallFrom{m.viewId, p.actor, std::move(m.method), std::move(m.args)}};
   switch (m.target) {
     case Target::All:
       return Broadcast(r, out, nullptr);
@@ -484,6 +502,7 @@ void RoomHub::OnCall(Peer& p, proto::Call& m) {
 void RoomHub::OnState(Peer& p, proto::State& m) {
   if (!p.room) return;
   Room& r = *p.room;
+  std::vector<uint8_t>* kept = nullptr;
   if (m.viewId < engine::rooms::kFirstOwnedViewId) {
     if (r.master != &p) return;  // scene views: the master writes
     auto it = r.sceneStates.find(m.viewId);
@@ -492,14 +511,17 @@ void RoomHub::OnState(Peer& p, proto::State& m) {
       it = r.sceneStates.emplace(m.viewId, std::pair<int, std::vector<uint8_t>>()).first;
     }
     it->second.first = p.actor;
-    Keep(it->second.second, m.item);
+    kept = &it->second.second;
   } else {
     auto it = r.views.find(m.viewId);
     if (it == r.views.end() || it->second.owner != p.actor) return;
-    Keep(it->second.lastState, m.item);
     it->second.hasState = true;
+    kept = &it->second.lastState;
   }
-  Broadcast(r, proto::StateFrom{m.viewId, p.actor, std::move(m.item)}, &p);
+  // Built as a message at once: converting a StateFrom would copy the item.
+  proto::Message out{proto::StateFrom{m.viewId, p.actor, std::move(m.item)}};
+  Broadcast(r, out, &p);
+  Keep(*kept, std::move(std::get<proto::StateFrom>(out).item));
 }
 
 }  // namespace roomd

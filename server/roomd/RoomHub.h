@@ -13,7 +13,8 @@
 // just destroyed, a close after the master changed) is ignored with a log line. A peer that
 // breaks the protocol (bytes that do not decode, anything before Hello, a second Hello, a view id
 // of another actor), floods (over its message or byte rate) or stops reading (its queue over
-// the bound) is dropped: the hub forgets it at once, as if it had left, and tells the link.
+// the bound) is dropped: the hub forgets it at once, as if it had left, and tells the link. A
+// peer silent for idleSeconds is dropped the same way (Tick looks once a second).
 #pragma once
 
 #include <atomic>
@@ -57,6 +58,8 @@ struct HubLimits {
   // bytes over all rooms; beyond it items are still passed on, only not kept.
   size_t maxKeptStateBytes = 256u << 20;
   double roomListIntervalSeconds = 0.5;  // lobby peers get the changed list at most this often
+  // A peer not heard from for this long is gone (a client pings every second or so).
+  double idleSeconds = 15;
 };
 
 struct HubCounts {
@@ -111,7 +114,7 @@ class RoomHub {
   void Fault(Peer& p, const std::string& why);
   bool Admit(Peer& p, size_t bytes);
   void Reap();
-  void Keep(std::vector<uint8_t>& kept, const std::vector<uint8_t>& item);
+  void Keep(std::vector<uint8_t>& kept, std::vector<uint8_t>&& item);
 
   void SendTo(Peer& p, const engine::rooms::protocol::Message& m);
   void SendBytes(Peer& p, const Bytes& b);
@@ -131,12 +134,14 @@ class RoomHub {
   std::unordered_map<int, PeerId> actors_;
   std::map<std::string, std::unique_ptr<Lobby>, std::less<>> lobbies_;  // by version tag
   std::vector<PeerId> doomed_;  // dropped while their own message was being handled
+  std::vector<PeerId> idle_;
   int nextActor_ = 1;
   uint64_t nextRoomSerial_ = 1;
   std::vector<uint8_t> scratch_;
   std::atomic<size_t> peerCount_{0}, roomCount_{0}, viewCount_{0};
   std::atomic<uint64_t> dropped_{0};
   size_t keptStateBytes_ = 0;
+  double lastIdleCheck_ = 0;
 };
 
 }  // namespace roomd

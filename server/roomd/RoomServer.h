@@ -11,8 +11,7 @@
 //
 // A connection must open a WebSocket on any path within handshakeSeconds and then send only
 // binary messages of at most the protocol's kMaxMessageBytes; a text message, a larger one, or a
-// peer silent beyond idleSeconds (it must answer the WebSocket's pings) is closed and leaves its
-// room as if it had left.
+// peer silent beyond the hub's idleSeconds is closed and leaves its room as if it had left.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +28,7 @@ struct RoomServerOptions {
   std::string host = "127.0.0.1";
   uint16_t port = 8640;  // 0 picks a free port (see port())
   HubLimits limits;
-  double handshakeSeconds = 10;
-  double idleSeconds = 15;
+  double handshakeSeconds = 10;  // silence afterwards: HubLimits::idleSeconds
   // One line per event, without a line feed; empty: no log.
   std::function<void(std::string_view)> log;
 };

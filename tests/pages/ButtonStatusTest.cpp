@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
 #include "hero/ParticleEffect.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
 

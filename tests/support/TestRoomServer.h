@@ -27,12 +27,11 @@ namespace rooms {
 
 class TestRoomServer {
  public:
-  explicit TestRoomServer(roomd::HubLimits limits = {}, double idleSeconds = 15) {
+  explicit TestRoomServer(roomd::HubLimits limits = {}) {
     roomd::RoomServerOptions options;
     options.host = "127.0.0.1";
     options.port = 0;
     options.limits = limits;
-    options.idleSeconds = idleSeconds;
     options.log = [this](std::string_view line) {
       std::lock_guard lock(mutex_);
       log_.emplace_back(line);

@@ -302,6 +302,19 @@ TEST_F(Hub, FloodingAndNotReadingAreDropped) {
   EXPECT_FALSE(Link(3).dropped);
 }
 
+TEST_F(Hub, SilentPeersAreDroppedAndTalkingOnesKept) {
+  auto actors = Pair({1, 2});
+  for (int second = 0; second < 20; ++second) {
+    now += 1;
+    Send(2, proto::Ping{1});
+    hub().Tick();
+  }
+  EXPECT_TRUE(Link(1).dropped);
+  EXPECT_FALSE(Link(2).dropped);
+  EXPECT_EQ(Got<proto::OtherLeft>(2).at(0).actor, actors[0]);
+  EXPECT_EQ(hub().counts().peers, 1u);
+}
+
 TEST_F(Hub, LobbyListsRoomsOfItsTagAtMostEveryInterval) {
   Join(1);
   Join(2, "other");

@@ -18,8 +18,10 @@
 // A session: the client sends Hello (protocol number and the game's version tag) first; the
 // server answers Welcome (the client's actor number) and the room list, or Error and closes.
 // Then requests in any order; the server answers them in order. Pings measure the round trip
-// through the server's own message loop (the WebSocket's control pings only keep the line
-// alive). Error is always the server's last message before it closes the connection.
+// through the server's own message loop; a client must also send one at least every few
+// seconds, as the server drops a peer it has not heard from for 15 s (WebSocket control pings
+// are answered but do not count). Error is always the server's last message before it closes
+// the connection.
 #pragma once
 
 #include <cstddef>
