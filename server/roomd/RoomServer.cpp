@@ -294,10 +294,11 @@ void RoomServer::Listen() {
 
 void RoomServer::Run() {
   Listen();
-  if (impl_->stopped) return;
-  impl_->Accept();
-  impl_->Tick();
-  impl_->ioc.run();
+  if (!impl_->stopped) {  // a Stop() that came first leaves nothing to serve
+    impl_->Accept();
+    impl_->Tick();
+    impl_->ioc.run();
+  }
   impl_->Log("stopped");
 }
 

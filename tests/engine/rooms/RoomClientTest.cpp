@@ -178,8 +178,8 @@ TEST_F(RoomClientTest, RefusalsReachTheirCallbacksAndTagsKeepApart) {
 }
 
 TEST_F(RoomClientTest, PingIsMeasured) {
-  ConnectBoth();
   EXPECT_EQ(a.client.pingMs(), -1);
+  ConnectBoth();
   ASSERT_TRUE(Until([&] { return a.client.pingMs() >= 0; }));
   EXPECT_LT(a.client.pingMs(), 1000);
 }
