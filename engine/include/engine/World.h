@@ -141,6 +141,14 @@ class World {
   // Inside a frame the load happens at the frame's destroy point; outside one, at once. Every
   // root not kept by DontDestroyOnLoad goes, then the scene's builder runs in a BuildBatch.
   void LoadScene(std::string_view name);
+  // Runs the builder of scene `name` now, behind the current scene: its objects are made but
+  // stay out of it (inactive in the hierarchy: no callbacks, not drawn, not in the physics) until
+  // LoadScene(name) puts them in place of the current scene's, whose callbacks then run in the
+  // order a plain load would give them. For a loading screen that has the next scene built before
+  // it ends, so that the load itself costs only the scene's Awake and OnEnable calls. A load of
+  // another scene drops what was prepared.
+  void PrepareScene(std::string_view name);
+  bool ScenePrepared(std::string_view name) const { return preparedScene_ == name; }
   const std::string& sceneName() const { return sceneName_; }
 
   // ---- frame ----
@@ -219,6 +227,7 @@ class World {
   void RunRoutines();
   void RunDestroys();
   void DoLoadScene(const std::string& name);
+  void DropPreparedScene();
   void EndBatch();
   std::unique_ptr<GameObject> CopyTree(const GameObject& src, void* cloneContext);
   static Component* CopiedComponent(const Component& original, GameObject* copyRoot);
@@ -255,6 +264,10 @@ class World {
 
   int batchDepth_ = 0;
   std::vector<Handle> batchActivations_;
+  // PrepareScene's: the scene, its roots and the objects its build would have called back, in
+  // that order.
+  std::string preparedScene_;
+  std::vector<Handle> preparedRoots_, preparedActivations_;
   // Working lists of activation changes; blocks of the track switch on and off every frame.
   ScratchVectors<GameObject*> objectScratch_;
   ScratchVectors<Handle> handleScratch_;
