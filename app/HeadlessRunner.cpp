@@ -10,6 +10,7 @@
 #include "AllocationCounter.h"
 #include "AutoPlayer.h"
 #include "GameSetup.h"
+#include "ReplayCommands.h"
 #include "SaveLoop.h"
 #include "TestScene.h"
 #include "engine/Engine.h"
@@ -129,6 +130,7 @@ int RunAutoplay(const Options& options) {
                   options.runs);
       result = 1;
     }
+    if (!options.record.empty() && !WriteRecordedRun(world, options.record)) result = 1;
     const Figures fig = Summarize(costs);
     const double frames = static_cast<double>(costs.size());
     std::printf(
@@ -150,6 +152,7 @@ int RunAutoplay(const Options& options) {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+  if (!options.replay.empty()) return RunReplayHeadless(options);
   if (options.autoplay) return RunAutoplay(options);
   if (options.saveLoop >= 0) return RunSaveLoop(options);
   const FreshProfile profile(options);

@@ -30,6 +30,14 @@ struct Options {
   double giveUpSeconds = 240;
   bool giveUpGiven = false;
 
+  // ---- replays ----
+  // Writes the replay of the last run that ended to this file (window or headless autoplay).
+  std::string record;
+  // Plays this replay: in the window at its recorded frame durations, headless as fast as it
+  // can (with dumpState, printing the run's end state as JSON).
+  std::string replay;
+  bool dumpState = false;
+
   // ---- headless save loop ----
   // Reads the profile as a launch does, prints its totals, then saves growing totals this many
   // times, printing each: the program a kill-during-save test runs and kills. -1: not asked.

@@ -10,6 +10,7 @@
 #include "floor/EffectUpScore.h"
 #include "floor/RoofLinks.h"
 #include "floor/TextLoading.h"
+#include "online/GhostRaceButton.h"
 
 using engine::GameObject;
 
@@ -338,6 +339,14 @@ void PageAchievement::BuildList(ScoreBoard board,
         }
     if (engine::ui::Text* score = ChildText(*line, "Score")) score->SetText(row.value);
     if (engine::ui::Text* index = ChildText(*line, "Index")) index->SetText(std::to_string(i + 1));
+    // The multiplayer board ranks races, not runs: it has no ghosts.
+    if (GameObject* race = line->Find("ButtonRace")) {
+      race->SetActive(board != ScoreBoard::multiplayer);
+      if (auto* button = race->GetComponent<GhostRaceButton>()) {
+        button->board = board;
+        button->rank = static_cast<int>(i + 1);
+      }
+    }
   }
   list->transform().SetPosition(s.point);
   list->SetParent(s.parent->get(), false);
