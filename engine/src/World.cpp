@@ -745,8 +745,25 @@ int Time::MaxFixedStepsPerFrame() const {
   return std::max(1, static_cast<int>(maximumDeltaTime_ / fixedDeltaTime_ + 1e-4));
 }
 
+void World::SetClock(double time, double fixedTime, double unscaledTime) {
+  const double scaled = time - time_.time_;
+  const double unscaled = unscaledTime - time_.unscaledTime_;
+  time_.time_ = time;
+  time_.fixedTime_ = fixedTime;
+  time_.unscaledTime_ = unscaledTime;
+  for (DelayedCall& d : invokes_) d.due += scaled;
+  for (PendingDestroy& d : delayedDestroys_) d.due += scaled;
+  for (RoutineSlot& r : routines_)
+    for (Routine::CoHandle h = r.handle; h; h = h.promise().child) {
+      Routine::promise_type& p = h.promise();
+      if (p.wait == Routine::WaitKind::Seconds) p.until += scaled;
+      if (p.wait == Routine::WaitKind::Realtime) p.until += unscaled;
+    }
+}
+
 void World::Step(double frameSeconds) {
   MakeCurrent();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame(*this, frameSeconds);
   inFrame_ = true;
   Time& t = time_;
   double clamped = std::clamp(frameSeconds, 0.0, static_cast<double>(t.maximumDeltaTime_));

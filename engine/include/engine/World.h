@@ -2,6 +2,7 @@
 // reaches (time, input, random, device, preference store).
 //
 // Order of one frame, Step(seconds):
+//   0. world modules' BeginFrame (nothing has moved yet);
 //   1. input: events queued since the last frame are applied (pressed / held / released);
 //   2. physics steps: the clamped frame time is added to an accumulator and 0..N fixed steps of
 //      fixedDeltaTime (0.02 s) run, at most MaxFixedStepsPerFrame(); each step is
@@ -50,6 +51,8 @@ class World;
 class WorldModule {
  public:
   virtual ~WorldModule() = default;
+  // At the very start of Step, before time, input and physics move: `frameSeconds` as given.
+  virtual void BeginFrame(World&, double /*frameSeconds*/) {}
   virtual void FixedStep(World&) {}
   virtual void Animate(World&) {}
   virtual void EndFrame(World&) {}
@@ -154,6 +157,10 @@ class World {
   // ---- frame ----
   void Step(double frameSeconds);
   int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
+  // Sets the game, fixed-step and unscaled clocks between frames (a replay takes up the clocks
+  // its recording had, since sums of frame times round alike only from the same start). Delayed
+  // calls, delayed removals and routines waiting for a time keep the time they had left.
+  void SetClock(double time, double fixedTime, double unscaledTime);
   bool inFrame() const { return inFrame_; }
 
   Time& time() { return time_; }
