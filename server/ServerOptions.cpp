@@ -59,6 +59,8 @@ usage: lanerush-scored [options]
   --device-rate N       score posts per minute from one device (default 10; 0: off)
   --trusted-proxy ADDR  a proxy in front of the server (repeatable): for its requests the
                         client address is the last entry of X-Forwarded-For
+  --allow-origin ORIGIN a page's origin ("http://127.0.0.1:8640") whose scripts may read the
+                        answers (repeatable; "*" for any page); none by default
   --load-offers FILE    replace the offers of the day with those of a JSON file, then exit
   --help                this text
 
@@ -86,6 +88,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
                                                      "--address-rate",
                                                      "--device-rate",
                                                      "--trusted-proxy",
+                                                     "--allow-origin",
                                                      "--load-offers"};
     if (std::find(std::begin(withValue), std::end(withValue), option) == std::end(withValue)) {
       error = "unknown option " + std::string(option);
@@ -125,6 +128,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
       if (!ReadNumber<double>(value, 0, 1e6, c.devicePostsPerMinute)) return bad();
     } else if (option == "--trusted-proxy") {
       c.trustedProxies.emplace_back(value);
+    } else if (option == "--allow-origin") {
+      c.allowOrigins.emplace_back(value);
     } else if (option == "--load-offers") {
       line.loadOffers = value;
     }

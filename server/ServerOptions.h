@@ -28,6 +28,8 @@ struct ServerConfig {
   // Posts per minute from one device, in bursts of as many. 0: no limit.
   double devicePostsPerMinute = 10;
   std::vector<std::string> trustedProxies;
+  // Origins of pages (the browser build) that may read the answers; "*" for all (CrossOrigin.h).
+  std::vector<std::string> allowOrigins;
 };
 
 struct CommandLine {
