@@ -59,7 +59,7 @@ usage: lanerush-scored [options]
   --device-rate N       score posts per minute from one device (default 10; 0: off)
   --trusted-proxy ADDR  a proxy in front of the server (repeatable): for its requests the
                         client address is the last entry of X-Forwarded-For
-  --allow-origin ORIGIN a page's origin ("http://127.0.0.1:8640") whose scripts may read the
+  --allow-origin ORIGIN a page's origin ("http://127.0.0.1:8650") whose scripts may read the
                         answers (repeatable; "*" for any page); none by default
   --load-offers FILE    replace the offers of the day with those of a JSON file, then exit
   --help                this text

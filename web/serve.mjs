@@ -1,5 +1,5 @@
 // Serves the built page's folder over HTTP, for scripts/play --web and the browser tests.
-// Usage: node web/serve.mjs FOLDER [HOST] [PORT]   (default 127.0.0.1, 8640; 0: any free port)
+// Usage: node web/serve.mjs FOLDER [HOST] [PORT]   (default 127.0.0.1, 8650; 0: any free port)
 // Prints "serving http://HOST:PORT/" once it listens; stops on SIGTERM or SIGINT.
 import fs from "node:fs";
 import http from "node:http";
@@ -53,7 +53,7 @@ export function serveFolder(folder, host = "127.0.0.1", port = 0) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const [folder, host = "127.0.0.1", port = "8640"] = process.argv.slice(2);
+  const [folder, host = "127.0.0.1", port = "8650"] = process.argv.slice(2);
   if (!folder) {
     console.error("usage: serve.mjs FOLDER [HOST] [PORT]");
     process.exit(2);

@@ -43,7 +43,7 @@ compile_library() {
   printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c '
     f="$1"; o="$2/$(echo "$f" | tr / _).o"
     case "$f" in *.c) cc=emcc ;; *) cc=em++ ;; esac
-    cd "$3" && $cc -O2 $4 -c "$f" -o "$o" || exit 255' _ {} "$objects" "$dir" "$flags"
+    cd "$3" && $cc -O2 -w $4 -c "$f" -o "$o" || exit 255' _ {} "$objects" "$dir" "$flags"
   rm -f "$prefix/lib/lib$name.a"
   emar rcs "$prefix/lib/lib$name.a" "$objects"/*.o
 }

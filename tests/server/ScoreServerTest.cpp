@@ -289,7 +289,7 @@ TEST_P(ScoreServerLimitsTest, NamedOriginsMayReadTheAnswers) {
   std::ofstream(folder() / "avatars" / "ann.png", std::ios::binary) << "\x89PNG-bytes";
   ServerConfig config = Config();
   config.avatarFolder = (folder() / "avatars").string();
-  const std::string page = "http://127.0.0.1:8640";
+  const std::string page = "http://127.0.0.1:8650";
   config.allowOrigins = {page};
   Start(config);
   httplib::Client http("127.0.0.1", server_->port());
@@ -300,7 +300,7 @@ TEST_P(ScoreServerLimitsTest, NamedOriginsMayReadTheAnswers) {
     const char* allowed;  // the Access-Control-Allow-Origin expected, "" for none
   };
   for (Case c :
-       {Case{"http://127.0.0.1:8640", "http://127.0.0.1:8640"}, Case{"http://127.0.0.1:8641", ""},
+       {Case{"http://127.0.0.1:8650", "http://127.0.0.1:8650"}, Case{"http://127.0.0.1:8651", ""},
         Case{"http://evil.example", ""}, Case{"", ""}}) {
     SCOPED_TRACE(c.origin);
     httplib::Headers headers;
@@ -310,7 +310,9 @@ TEST_P(ScoreServerLimitsTest, NamedOriginsMayReadTheAnswers) {
     ASSERT_TRUE(post && picture);
     for (const httplib::Result* r : {&post, &picture}) {
       EXPECT_EQ((*r)->get_header_value("Access-Control-Allow-Origin"), c.allowed);
-      if (*c.allowed) EXPECT_EQ((*r)->get_header_value("Vary"), "Origin");
+      if (*c.allowed) {
+        EXPECT_EQ((*r)->get_header_value("Vary"), "Origin");
+      }
     }
   }
   auto preflight = http.Options("/PostScoreZV.php",

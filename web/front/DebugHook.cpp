@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/rooms/RoomClient.h"
 #include "engine/ui/RectTransform.h"
 #include "floor/Modules.h"
 #include "hero/HeroController.h"
@@ -19,6 +20,14 @@ int frames = 0;
 int lastDrawCalls = 0;
 double lastFrameMs = 0;
 std::string answer;
+
+// A room client of its own, apart from the game's, that the tests connect to a room server to
+// see the browser's WebSocket carry the room protocol.
+struct RoomProbe {
+  engine::rooms::RoomClient client;
+  std::string note = "idle";
+};
+RoomProbe* probe = nullptr;
 
 bool Shown(const ObjectRef& o) {
   return o && o->activeInHierarchy();
@@ -47,6 +56,7 @@ void NoteFrame(engine::World& world, double nowMs, int drawCalls) {
   ++frames;
   lastDrawCalls = drawCalls;
   lastFrameMs = nowMs;
+  if (probe) probe->client.Poll();
 }
 
 void ShowFailure(const std::string& why) {
@@ -105,4 +115,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanerush_widget(const char* name) {
 extern "C" EMSCRIPTEN_KEEPALIVE int lanerush_profile_int(const char* key) {
   using namespace web;
   return current ? current->prefs().GetInt(key, -1) : -1;
+}
+
+// Connects the test's own room client to a room server ("ws://127.0.0.1:8640").
+extern "C" EMSCRIPTEN_KEEPALIVE void lanerush_room_probe(const char* address) {
+  using namespace web;
+  if (!probe) {
+    probe = new RoomProbe();
+    auto& events = probe->client.events();
+    events.connected = [] { probe->note = "connected"; };
+    events.roomCreated = [] { probe->note = "in a room"; };
+    events.disconnected = [](std::string reason) { probe->note = "disconnected: " + reason; };
+  }
+  probe->client.Connect(address, "browser-check");
+  probe->note = "connecting";
+}
+
+// {"note", "actor", "pingMs"} of the test's room client; it creates a room once connected.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lanerush_room_state() {
+  using namespace web;
+  if (!probe) return "{\"note\":\"idle\"}";
+  auto& c = probe->client;
+  if (probe->note == "connected" && c.inLobby()) {
+    c.CreateRoom("browser-check", 2);
+    probe->note = "creating a room";
+  }
+  std::string note;
+  for (char ch : probe->note.substr(0, 300))
+    note += ch == '"' || ch == '\\' ? '\'' : (static_cast<unsigned char>(ch) < 32 ? ' ' : ch);
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "{\"note\":\"%s\",\"actor\":%d,\"pingMs\":%d}", note.c_str(),
+                c.localActor(), c.pingMs());
+  answer = buffer;
+  return answer.c_str();
 }

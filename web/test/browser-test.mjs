@@ -4,7 +4,10 @@
 //            game (sky, track, interface), not an empty or one-coloured canvas; the settings box
 //            opens from the menu's button.
 //   profile: a profile saved in the first visit is read again after the page reloads.
-// Usage: node browser-test.mjs SITE CHROMIUM [SHOTS_FOLDER]
+//   rooms:   with a room server's address (ws://HOST:PORT), a room client in the page connects
+//            to it over the browser's WebSocket, is welcomed, creates a room and measures its
+//            round trip.
+// Usage: node browser-test.mjs SITE CHROMIUM [SHOTS_FOLDER [ROOM_SERVER]]
 // Prints one line per check and the figures (time to the menu, frames per second in the run);
 // exit status 0 when every check passed.
 import fs from "node:fs";
@@ -12,9 +15,9 @@ import path from "node:path";
 import { launchChromium, sleep } from "./cdp.mjs";
 import { serveFolder } from "../serve.mjs";
 
-const [site, chromium, shots] = process.argv.slice(2);
+const [site, chromium, shots, roomServer] = process.argv.slice(2);
 if (!site || !chromium) {
-  console.error("usage: browser-test.mjs SITE CHROMIUM [SHOTS_FOLDER]");
+  console.error("usage: browser-test.mjs SITE CHROMIUM [SHOTS_FOLDER [ROOM_SERVER]]");
   process.exit(2);
 }
 const kWidth = 390, kHeight = 844;  // CSS pixels of a phone held upright
@@ -167,6 +170,7 @@ async function playCheck(url) {
     // Frames per second while the run goes on (the hero may crash meanwhile; it still draws).
     const a = await state(page);
     await sleep(5000);
+
     const b = await state(page);
     const fps = ((b.frames - a.frames) * 1000) / (b.timeMs - a.timeMs);
     console.log(`figure: ${fps.toFixed(1)} frames per second in a run (headless Chromium, ` +
@@ -199,6 +203,24 @@ async function profileCheck(url) {
     const after = again ? await launches() : -1;
     check(before >= 1 && after === before + 1, "the profile's launch count goes on after a reload",
           `${before} -> ${after}`);
+
+    if (roomServer) {
+      await page.evaluate(`Module.ccall('lanerush_room_probe', null, ['string'], ['${roomServer}'])`);
+      const roomState = () => page.evaluate(
+          "JSON.parse(Module.UTF8ToString(Module._lanerush_room_state()))");
+      let r = null;
+      for (let i = 0; i < 100; ++i) {
+        r = await roomState();
+        if (r.note === "in a room" && r.pingMs >= 0) break;
+        if (r.note.startsWith("disconnected")) break;
+        await sleep(100);
+      }
+      check(r.note === "in a room" && r.actor > 0 && r.pingMs >= 0,
+            "the page's room client is welcomed by the room server and creates a room",
+            `${r.note}, actor ${r.actor}, round trip ${r.pingMs} ms`);
+    } else {
+      console.log("rooms: no room server given; the browser's room link was not tried");
+    }
   } finally {
     await browser.stop();
   }
