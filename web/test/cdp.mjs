@@ -20,7 +20,9 @@ export async function launchChromium(binary, extraArgs = []) {
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
     ...extraArgs, "about:blank",
   ];
-  const child = spawn(binary, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+  // In a process group of its own, so that stopping it stops its helper processes too.
+  const child = spawn(binary, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
+                                      detached: true });
   const browser = new Browser(child, profile);
   try {
     await browser.send("Browser.getVersion", {}, undefined, 30000);
@@ -98,10 +100,22 @@ export class Browser {
   async stop() {
     if (this.process.exitCode === null && this.process.signalCode === null) {
       const ended = new Promise((r) => this.process.once("exit", r));
-      this.process.kill("SIGKILL");
+      try {
+        process.kill(-this.process.pid, "SIGKILL");
+      } catch {
+        this.process.kill("SIGKILL");
+      }
       await ended;
     }
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    // Its helpers may still be letting go of files for a moment.
+    for (let i = 0; i < 20; ++i) {
+      try {
+        fs.rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch {
+        await sleep(100);
+      }
+    }
   }
 }
 
