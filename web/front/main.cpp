@@ -59,7 +59,15 @@ void Frame() {
   const double now = emscripten_get_now();
   const double elapsed = g.lastMs > 0 ? (now - g.lastMs) / 1000.0 : 0.0;
   g.lastMs = now;
-  g.world->Step(elapsed);
+  try {
+    g.world->Step(elapsed);  // the first frames build the scenes from the data files
+  } catch (const content::DataError& e) {
+    // A broken data file: the game stops rather than play on guessed values.
+    std::fprintf(stderr, "lanerush: %s\n", e.what());
+    ShowFailure(e.what());
+    emscripten_cancel_main_loop();
+    return;
+  }
   g.audio.Pump();
   const app::FrameStats stats = g.renderer.Draw(*g.world, g.drawW, g.drawH);
   NoteFrame(*g.world, now, stats.drawCalls());
@@ -73,8 +81,10 @@ bool OpenContext(std::string& error) {
   attrs.depth = EM_TRUE;
   attrs.alpha = EM_FALSE;
   attrs.antialias = EM_FALSE;  // the scene is drawn at a render scale and stretched
-  // Screenshots of the page (and its tests) read what was drawn last.
-  attrs.preserveDrawingBuffer = EM_TRUE;
+  // Only for the tests, which read the canvas back between frames: keeping the picture costs a
+  // copy every frame.
+  const char* keep = std::getenv("LANERUSH_KEEP_FRAME");
+  attrs.preserveDrawingBuffer = keep && *keep == '1' ? EM_TRUE : EM_FALSE;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
     error = "this browser gives no WebGL 2 context";

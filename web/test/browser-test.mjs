@@ -124,7 +124,7 @@ async function toMenu(page, url, what) {
 async function playCheck(url) {
   const { browser, page } = await openGame(url);
   try {
-    const { s: menu, seconds } = await toMenu(page, url + "/index.html?seed=7", "play");
+    const { s: menu, seconds } = await toMenu(page, url + "/index.html?seed=7&keepframe=1", "play");
     if (!menu) return;
     console.log(`figure: time to the menu ${seconds.toFixed(1)} s`);
     await sleep(500);
@@ -183,7 +183,7 @@ async function playCheck(url) {
 async function profileCheck(url) {
   const { browser, page } = await openGame(url);
   try {
-    const { s: first } = await toMenu(page, url + "/index.html?seed=3", "profile");
+    const { s: first } = await toMenu(page, url + "/index.html?seed=3&keepframe=1", "profile");
     if (!first) return;
     // Written back to IndexedDB at start and after each save.
     const written = await page.evaluate(
