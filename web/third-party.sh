@@ -26,6 +26,9 @@ debian_source() {
   fi
   dir="${dsc%.dsc}"
   if [ ! -d "$dir" ]; then
+    # apt checked every file against the archive's signed index as it fetched them; the
+    # uploader's own signature would need Debian's keyring, which is not installed.
+    rm -rf "$dir.tmp"
     dpkg-source --no-check -x "$dsc" "$dir.tmp" >/dev/null
     mv "$dir.tmp" "$dir"
   fi
