@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "server/CrossOrigin.h"
+
 namespace scored {
 namespace {
 
@@ -91,6 +93,7 @@ ScoreServer::ScoreServer(const ServerConfig& config, Now now)
   http_->set_keep_alive_max_count(1000);
   http_->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
   InstallScoreRoutes(*http_, context_);
+  InstallCrossOrigin(*http_, config.allowOrigins);
 }
 
 ScoreServer::~ScoreServer() {

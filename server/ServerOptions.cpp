@@ -61,6 +61,8 @@ usage: lanerush-scored [options]
                         client address is the last entry of X-Forwarded-For
   --verify-queue N      posted replays waiting to be played again at most (default 64); 0
                         stores the scores of replays unchecked, as unverified
+  --allow-origin ORIGIN a page's origin ("http://127.0.0.1:8650") whose scripts may read the
+                        answers (repeatable; "*" for any page); none by default
   --load-offers FILE    replace the offers of the day with those of a JSON file, then exit
   --help                this text
 
@@ -90,6 +92,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
                                                      "--device-rate",
                                                      "--trusted-proxy",
                                                      "--verify-queue",
+                                                     "--allow-origin",
                                                      "--load-offers"};
     if (std::find(std::begin(withValue), std::end(withValue), option) == std::end(withValue)) {
       error = "unknown option " + std::string(option);
@@ -131,6 +134,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
       if (!ReadNumber<size_t>(value, 0, 4096, c.verifyQueue)) return bad();
     } else if (option == "--trusted-proxy") {
       c.trustedProxies.emplace_back(value);
+    } else if (option == "--allow-origin") {
+      c.allowOrigins.emplace_back(value);
     } else if (option == "--load-offers") {
       line.loadOffers = value;
     }

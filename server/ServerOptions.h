@@ -31,6 +31,8 @@ struct ServerConfig {
   // Posts whose replays wait to be checked at most (ReplayVerifier.h); 0: replays are not
   // checked and their scores are stored unverified. The command line's default is 64.
   size_t verifyQueue = 0;
+  // Origins of pages (the browser build) that may read the answers; "*" for all (CrossOrigin.h).
+  std::vector<std::string> allowOrigins;
 };
 
 struct CommandLine {

@@ -9,6 +9,11 @@ GLuint Compile(GLenum stage, std::string_view source, std::string_view defines,
                std::string& error) {
   // The sources start with their version line; defines must follow it.
   std::string text(source);
+#ifdef LANERUSH_GL_ES
+  // OpenGL ES 3.0 (WebGL 2) reads the same sources under its own version line; its fragment
+  // stage has no default float precision.
+  text.replace(0, text.find('\n'), "#version 300 es\nprecision highp float;");
+#endif
   size_t eol = text.find('\n');
   text.insert(eol == std::string::npos ? text.size() : eol + 1, std::string(defines));
   GLuint shader = glCreateShader(stage);

@@ -145,6 +145,7 @@ bool Preferences::Save() {
   if (failing_) Log::Info("preferences: saving " + file_.string() + " works again");
   failing_ = false;
   dirty_ = false;
+  if (saved_) saved_();
   return true;
 }
 

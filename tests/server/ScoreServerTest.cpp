@@ -12,6 +12,7 @@
 #include "ChildProcess.h"
 #include "LocalServer.h"
 #include "ScoreClient.h"
+#include "server/CrossOrigin.h"
 #include "server/Offers.h"
 #include "server/StorePool.h"
 
@@ -280,6 +281,51 @@ TEST_P(ScoreServerLimitsTest, AvatarsComeFromTheirFolderOnly) {
     SCOPED_TRACE(path);
     EXPECT_EQ(client().Get(path).status, 404);
   }
+}
+
+// The browser build's page comes from another origin: only the origins named may read answers.
+TEST_P(ScoreServerLimitsTest, NamedOriginsMayReadTheAnswers) {
+  std::filesystem::create_directory(folder() / "avatars");
+  std::ofstream(folder() / "avatars" / "ann.png", std::ios::binary) << "\x89PNG-bytes";
+  ServerConfig config = Config();
+  config.avatarFolder = (folder() / "avatars").string();
+  const std::string page = "http://127.0.0.1:8650";
+  config.allowOrigins = {page};
+  Start(config);
+  httplib::Client http("127.0.0.1", server_->port());
+  const std::string board =
+      scored_test::EncodeForm({{"DeviceID", "d1"}, {"Country", "US"}, {"Level", "0"}});
+  struct Case {
+    const char* origin;
+    const char* allowed;  // the Access-Control-Allow-Origin expected, "" for none
+  };
+  for (Case c :
+       {Case{"http://127.0.0.1:8650", "http://127.0.0.1:8650"}, Case{"http://127.0.0.1:8651", ""},
+        Case{"http://evil.example", ""}, Case{"", ""}}) {
+    SCOPED_TRACE(c.origin);
+    httplib::Headers headers;
+    if (*c.origin) headers.emplace("Origin", c.origin);
+    auto post = http.Post("/GetScoreZV.php", headers, board, "application/x-www-form-urlencoded");
+    auto picture = http.Get("/avatars/ann.png", headers);
+    ASSERT_TRUE(post && picture);
+    for (const httplib::Result* r : {&post, &picture}) {
+      EXPECT_EQ((*r)->get_header_value("Access-Control-Allow-Origin"), c.allowed);
+      if (*c.allowed) {
+        EXPECT_EQ((*r)->get_header_value("Vary"), "Origin");
+      }
+    }
+  }
+  auto preflight = http.Options("/PostScoreZV.php",
+                                {{"Origin", page}, {"Access-Control-Request-Method", "POST"}});
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), page);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"),
+            std::string::npos);
+
+  EXPECT_EQ(AllowedOrigin({"*"}, "http://any.example"), "*");
+  EXPECT_EQ(AllowedOrigin({"*"}, ""), "");
+  EXPECT_EQ(AllowedOrigin({}, page), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreServerLimitsTest,

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ class Preferences {
   // false when the file could not be read at start.
   bool Save();
 
+  // Called after every save that wrote the file: a host whose files live in memory until told
+  // otherwise (the browser's storage) keeps them from there.
+  void SetSavedHandler(std::function<void()> handler) { saved_ = std::move(handler); }
+
   // Keeps a copy of the file as it stands as "<file>.<tag>-<n>"; the copy's path, or empty when
   // there is no file or it could not be copied (with a log line).
   std::filesystem::path KeepCopy(std::string_view tag);
@@ -59,6 +64,7 @@ class Preferences {
   std::string unreadable_;  // why the file could not be read; saves are refused then
   bool refusalLogged_ = false;
   bool failing_ = false;  // the last write failed
+  std::function<void()> saved_;
 };
 
 }  // namespace engine

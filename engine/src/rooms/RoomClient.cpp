@@ -1,11 +1,5 @@
 #include "engine/rooms/RoomClient.h"
 
-// Boost 1.74's Asio uses std::exchange without including <utility> in C++20 mode.
-#include <utility>
-
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -13,21 +7,13 @@
 
 #include "engine/Log.h"
 #include "engine/rooms/RoomProtocol.h"
+#include "rooms/RoomLink.h"
 
 namespace engine::rooms {
 
-namespace net = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = net::ip::tcp;
 namespace proto = protocol;
 
 namespace {
-
-std::chrono::steady_clock::duration Seconds(double s) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(s));
-}
 
 uint64_t NowMicros() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -35,12 +21,8 @@ uint64_t NowMicros() {
                                    .count());
 }
 
-struct Address {
-  std::string host, port, path;
-};
-
 // "ws://host[:port][/path]"; the port defaults to 80. IPv6 hosts in brackets.
-bool ParseAddress(const std::string& text, Address& out, std::string& error) {
+bool ParseAddress(const std::string& text, RoomAddress& out, std::string& error) {
   const std::string scheme = "ws://";
   if (text.rfind(scheme, 0) != 0) {
     error = text.rfind("wss://", 0) == 0 ? "wss:// is not supported by this build"
@@ -74,29 +56,15 @@ enum class Phase { Idle, Connecting, Welcomed, Ended };
 
 }  // namespace
 
-// The connection and everything known about the server's side. Asio's handlers run only inside
-// Poll() (io_context::poll); they decode what arrives into `inbox`, and Poll() then applies the
-// messages one by one and runs their callbacks, so that a callback may call any operation,
-// Disconnect included, without pulling the socket from under a handler.
+// The connection and everything known about the server's side. The link moves on only inside
+// Poll(); what arrives is decoded into `inbox`, and Poll() then applies the messages one by one
+// and runs their callbacks, so that a callback may call any operation, Disconnect included,
+// without pulling the connection from under the link.
 struct RoomClient::Impl {
-  // One connection attempt; handlers of an abandoned one find `live` false and stop.
-  struct Link {
-    explicit Link(net::io_context& ioc) : resolver(ioc), ws(ioc) {}
-    tcp::resolver resolver;
-    websocket::stream<beast::tcp_stream> ws;
-    beast::flat_buffer buffer;
-    std::deque<std::vector<uint8_t>> outgoing;
-    size_t outgoingBytes = 0;
-    bool writing = false;
-    bool open = false;  // the WebSocket handshake is done
-    bool live = true;
-  };
-
-  net::io_context ioc;
-  std::shared_ptr<Link> link;
+  std::unique_ptr<RoomLink> link;
   Phase phase = Phase::Idle;
   std::string versionTag;
-  Address address;
+  RoomAddress address;
 
   std::deque<proto::Message> inbox;
   std::string endReason;  // set once the connection failed; `disconnected` follows
@@ -119,105 +87,35 @@ struct RoomClient::Impl {
 
   // ---- transport ----
 
-  void Fail(const std::shared_ptr<Link>& l, std::string why) {
-    if (!l->live) return;
-    l->live = false;
-    beast::error_code ec;
-    beast::get_lowest_layer(l->ws).socket().close(ec);
+  void Fail(std::string why) {
+    if (!link) return;
+    link->Close();
     if (!endPending && phase != Phase::Ended && phase != Phase::Idle) {
       endPending = true;
       endReason = std::move(why);
     }
   }
 
-  void Start(std::shared_ptr<Link> l, const RoomClientSettings& settings) {
-    beast::error_code ec;
-    auto ip = net::ip::make_address(address.host, ec);
-    beast::get_lowest_layer(l->ws).expires_after(Seconds(settings.connectTimeoutSeconds));
-    if (!ec) {
-      tcp::endpoint endpoint(ip, static_cast<uint16_t>(std::stoi(address.port)));
-      beast::get_lowest_layer(l->ws).async_connect(
-          endpoint, [this, l, settings](beast::error_code e) { OnConnect(l, e, settings); });
-      return;
-    }
-    // A host name: Asio resolves it on a helper thread of its own; the answer still arrives
-    // inside Poll().
-    l->resolver.async_resolve(
-        address.host, address.port,
-        [this, l, settings](beast::error_code e, tcp::resolver::results_type results) {
-          if (!l->live) return;
-          if (e) return Fail(l, "cannot find " + address.host + ": " + e.message());
-          beast::get_lowest_layer(l->ws).async_connect(
-              results, [this, l, settings](beast::error_code e2, const tcp::endpoint&) {
-                OnConnect(l, e2, settings);
-              });
-        });
-  }
-
-  void OnConnect(const std::shared_ptr<Link>& l, beast::error_code e,
-                 const RoomClientSettings& settings) {
-    if (!l->live) return;
-    if (e) return Fail(l, "cannot reach the room server: " + e.message());
-    beast::get_lowest_layer(l->ws).socket().set_option(tcp::no_delay(true));
-    // From here the WebSocket's own timers take over from the connect deadline.
-    beast::get_lowest_layer(l->ws).expires_never();
-    websocket::stream_base::timeout t{};
-    t.handshake_timeout = Seconds(settings.connectTimeoutSeconds);
-    t.idle_timeout = Seconds(settings.idleTimeoutSeconds);
-    t.keep_alive_pings = true;
-    l->ws.set_option(t);
-    l->ws.read_message_max(proto::kMaxMessageBytes);
-    l->ws.binary(true);
-    std::string host = address.host + ":" + address.port;
-    l->ws.async_handshake(host, address.path, [this, l](beast::error_code e2) {
-      if (!l->live) return;
-      if (e2) return Fail(l, "the room server refused the connection: " + e2.message());
-      l->open = true;
-      Send(proto::Hello{proto::kProtocolVersion, versionTag});
-      Read(l);
-    });
-  }
-
-  void Read(const std::shared_ptr<Link>& l) {
-    l->ws.async_read(l->buffer, [this, l](beast::error_code e, size_t) {
-      if (!l->live) return;
-      if (e) {
-        return Fail(l, e == websocket::error::closed ? "the room server closed the connection"
-                                                     : "lost the room server: " + e.message());
-      }
-      auto data = l->buffer.cdata();
-      proto::Decoded d = proto::Decode(
-          std::span<const uint8_t>(static_cast<const uint8_t*>(data.data()), data.size()),
-          proto::Direction::FromServer);
-      l->buffer.consume(l->buffer.size());
-      if (!d.message)
-        return Fail(l, "the room server sent what this client cannot read: " + d.error);
-      inbox.push_back(std::move(*d.message));
-      Read(l);
-    });
-  }
-
   void Send(const proto::Message& m) {
-    if (!link || !link->live || !link->open) return;
+    if (!link || !link->failure().empty()) return;
     std::vector<uint8_t> bytes;
     proto::EncodeInto(m, bytes);
-    link->outgoingBytes += bytes.size();
-    link->outgoing.push_back(std::move(bytes));
-    // A server that takes nothing for this long is as good as gone.
-    if (link->outgoingBytes > (8u << 20)) return Fail(link, "the room server does not keep up");
-    if (!link->writing) WriteNext(link);
+    link->Send(std::move(bytes));
   }
 
-  void WriteNext(const std::shared_ptr<Link>& l) {
-    l->writing = true;
-    l->ws.async_write(net::buffer(l->outgoing.front()), [this, l](beast::error_code e, size_t) {
-      l->writing = false;
-      l->outgoingBytes -= l->outgoing.front().size();
-      l->outgoing.pop_front();
-      if (!l->live) return;
-      if (e) return Fail(l, "lost the room server: " + e.message());
-      if (!l->outgoing.empty()) WriteNext(l);
-    });
+  // Moves the link on and decodes what it brought.
+  void PollLink() {
+    if (!link || endPending) return;
+    link->Poll();
+    if (link->TakeOpened()) Send(proto::Hello{proto::kProtocolVersion, versionTag});
+    auto& received = link->received();
+    while (!received.empty() && !endPending) {
+      proto::Decoded d = proto::Decode(received.front(), proto::Direction::FromServer);
+      received.pop_front();
+      if (!d.message) return Fail("the room server sent what this client cannot read: " + d.error);
+      inbox.push_back(std::move(*d.message));
+    }
+    if (!link->failure().empty()) Fail(link->failure());
   }
 
   // ---- state ----
@@ -246,7 +144,7 @@ RoomClient::RoomClient(RoomClientSettings settings)
     : settings_(settings), impl_(std::make_unique<Impl>()) {}
 
 RoomClient::~RoomClient() {
-  if (impl_->link) impl_->Fail(impl_->link, "room client destroyed");
+  if (impl_->link) impl_->link->Close();
 }
 
 RoomClient& RoomClient::Of(World& world) {
@@ -268,8 +166,7 @@ void RoomClient::Connect(std::string address, std::string versionTag) {
   if (!protocol::IsCleanName(s.versionTag, protocol::kMaxVersionTagBytes) || s.versionTag.empty()) {
     error = "the version tag must be 1 to 32 bytes of text";
   } else if (ParseAddress(address, s.address, error)) {
-    s.link = std::make_shared<Impl::Link>(s.ioc);
-    s.Start(s.link, settings_);
+    s.link = RoomLink::Open(s.address, settings_);
     return;
   }
   s.endPending = true;
@@ -279,7 +176,7 @@ void RoomClient::Connect(std::string address, std::string versionTag) {
 void RoomClient::Disconnect() {
   Impl& s = *impl_;
   if (s.phase != Phase::Connecting && s.phase != Phase::Welcomed) return;
-  if (s.link) s.Fail(s.link, "disconnected by the game");
+  if (s.link) s.Fail("disconnected by the game");
   s.inbox.clear();
 }
 
@@ -400,8 +297,7 @@ void RoomClient::WriteState(int viewId, std::vector<uint8_t> item) {
 
 void RoomClient::Poll() {
   Impl& s = *impl_;
-  if (s.ioc.stopped()) s.ioc.restart();
-  s.ioc.poll();
+  s.PollLink();
 
   // Apply what arrived, one message at a time; a callback may end the connection.
   while (!s.inbox.empty() && !s.endPending) {
@@ -417,9 +313,9 @@ void RoomClient::Poll() {
             if (events_.connected) events_.connected();
           } else if (s.phase != Phase::Welcomed) {
             if constexpr (std::is_same_v<M, p::Error>) {
-              s.Fail(s.link, "the room server: " + msg.reason);
+              s.Fail("the room server: " + msg.reason);
             } else {
-              s.Fail(s.link, "the room server spoke before its welcome");
+              s.Fail("the room server spoke before its welcome");
             }
           } else if constexpr (std::is_same_v<M, p::RoomList>) {
             s.list = std::move(msg.rooms);
@@ -472,7 +368,7 @@ void RoomClient::Poll() {
               s.pingToken = 0;
             }
           } else if constexpr (std::is_same_v<M, p::Error>) {
-            s.Fail(s.link, "the room server: " + msg.reason);
+            s.Fail("the room server: " + msg.reason);
           }
         },
         m);
@@ -502,8 +398,7 @@ void RoomClient::Poll() {
       s.Send(protocol::Ping{now});
     }
     // Let the writes just queued start now rather than a frame later.
-    if (s.ioc.stopped()) s.ioc.restart();
-    s.ioc.poll();
+    s.PollLink();
   }
 }
 

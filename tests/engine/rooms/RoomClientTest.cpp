@@ -178,6 +178,8 @@ TEST_F(RoomClientTest, RefusalsReachTheirCallbacksAndTagsKeepApart) {
 }
 
 TEST_F(RoomClientTest, PingIsMeasured) {
+  // Unknown until measured; the first ping goes out with the welcome, so its answer may come
+  // back while the other player is still connecting.
   EXPECT_EQ(a.client.pingMs(), -1);
   ConnectBoth();
   ASSERT_TRUE(Until([&] { return a.client.pingMs() >= 0; }));

@@ -65,9 +65,13 @@ class WebClient : public WorldModule {
                                     double timeoutSeconds);
   void Complete(WebRequest& request, int curlResult);
   void Release(WebRequest& request);
+  // Lets go of the requests that are done (finished or cancelled).
+  void DropDone();
+  // Decodes a finished picture request's body into its texture; the error, or empty.
+  static std::string DecodePicture(WebRequest& request);
 
   WebSettings settings_;
-  void* multi_ = nullptr;
+  void* multi_ = nullptr;  // the desktop's transfer library; unused in the browser
   std::vector<std::shared_ptr<WebRequest>> active_;
   std::map<std::string, std::string, std::less<>> bases_;
 };
