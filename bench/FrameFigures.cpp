@@ -28,6 +28,14 @@
 #include <thread>
 #include <vector>
 
+// Under valgrind --tool=callgrind --collect-atstart=no, only the steady frames' work is counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define FIGURES_COUNT_FROM_HERE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define FIGURES_COUNT_FROM_HERE()
+#endif
+
 #include "AllocationCounter.h"
 #include "AutoPlayer.h"
 #include "GameSetup.h"
@@ -306,6 +314,7 @@ int RunHeadless(int frames) {
     withBotUs.reserve(static_cast<size_t>(frames));
     for (long f = 0; f < 60L * 60 * 30 && static_cast<int>(stepUs.size()) < frames; ++f) {
       const bool steady = bot.Steady();
+      if (steady) FIGURES_COUNT_FROM_HERE();
       const Clock::time_point t0 = Clock::now();
       bot.Act();
       const uint64_t before = bench::AllocationCount();
@@ -313,6 +322,7 @@ int RunHeadless(int frames) {
       world.Step(kStep);
       const Clock::time_point t2 = Clock::now();
       const uint64_t made = bench::AllocationCount() - before;
+      if (steady) FIGURES_COUNT_FROM_HERE();
       bot.Observe();
       if (!steady || !bot.Steady()) continue;
       stepUs.push_back(Milliseconds(t2 - t1) * 1000);

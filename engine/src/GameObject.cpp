@@ -1,6 +1,8 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "engine/World.h"
 
@@ -21,31 +23,55 @@ void Transform::MarkDirty() {
   for (const auto& child : owner_.children_) child->transform_.MarkDirty();
 }
 
+namespace {
+// What a root's cached world rotation was made with: no parent's rotation has these bits.
+const Quaternion kNoParent{
+    std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
+    std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+}  // namespace
+
 void Transform::Recompute() const {
   if (!dirty_) return;
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (localTurned_) {
+    local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  } else if (localMoved_) {
+    local_.m[3][0] = localPosition_.x;
+    local_.m[3][1] = localPosition_.y;
+    local_.m[3][2] = localPosition_.z;
+  }
   if (const Transform* p = parent()) {
-    world_ = p->localToWorldMatrix() * local;
-    worldRotation_ = (p->rotation() * localRotation_).Normalized();
+    world_ = p->localToWorldMatrix() * local_;
+    const Quaternion parentRotation = p->rotation();
+    if (localTurned_ || std::memcmp(&parentRotation, &parentRotation_, sizeof parentRotation)) {
+      parentRotation_ = parentRotation;
+      worldRotation_ = (parentRotation * localRotation_).Normalized();
+    }
     worldScale_ = Vector3::Scale(p->lossyScale(), localScale_);
   } else {
-    world_ = local;
-    worldRotation_ = localRotation_.Normalized();
+    world_ = local_;
+    if (localTurned_ || std::memcmp(&kNoParent, &parentRotation_, sizeof kNoParent)) {
+      parentRotation_ = kNoParent;
+      worldRotation_ = localRotation_.Normalized();
+    }
     worldScale_ = localScale_;
   }
+  localMoved_ = localTurned_ = false;
   dirty_ = false;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
+  localMoved_ = true;
   MarkDirty();
 }
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q.Normalized();
+  localTurned_ = true;
   MarkDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
+  localTurned_ = true;
   MarkDirty();
 }
 

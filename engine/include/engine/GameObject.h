@@ -99,6 +99,12 @@ class Transform {
   mutable Matrix4x4 world_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};
+  // The local matrix and the world rotation are kept between recomputations: a track block's
+  // pieces only move with their block, and a move alone changes neither (nor its rounding).
+  mutable Matrix4x4 local_{};
+  mutable Quaternion parentRotation_{};  // the parent's world rotation that worldRotation_ used
+  mutable bool localMoved_ = true;       // local_'s translation is stale
+  mutable bool localTurned_ = true;      // local_'s rotation and scale, and worldRotation_
 };
 
 class GameObject : public Object {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <typeinfo>
@@ -356,9 +357,16 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
     }
   }
   btTransform oldInBody = r.inBody;
+  const Quaternion oldRotation = r.box.rotation;
   bool resized = RefreshWorldBox(r);
   if (r.object) {
-    r.object->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
+    // A collider that only moved keeps its basis: the same rotation gives the same bits, without
+    // turning the quaternion into a matrix again.
+    if (std::memcmp(&oldRotation, &r.box.rotation, sizeof oldRotation) == 0)
+      r.object->setWorldTransform(
+          btTransform(r.object->getWorldTransform().getBasis(), ToBullet(r.box.center)));
+    else
+      r.object->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
     dynamics_->updateSingleAabb(r.object.get());
   } else if (r.body && r.childIndex >= 0 && (resized || !Near(oldInBody, r.inBody))) {
     BodyRecord& b = *r.body;

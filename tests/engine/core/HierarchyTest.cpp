@@ -1,5 +1,8 @@
 // The object tree: transforms, re-parenting, lookups by name and path, component searches and
 // activity in the hierarchy.
+#include <functional>
+#include <vector>
+
 #include "WorldFixture.h"
 
 namespace {
@@ -51,6 +54,77 @@ TEST_F(WorldFixture, ReparentingKeepsOrDropsTheWorldPlacement) {
   a->SetParent(c);
   EXPECT_EQ(c->parent(), a);
   EXPECT_EQ(a->parent(), nullptr);
+}
+
+// World placement is cached between changes; after any change it must be, to the bit, what the
+// chain of local values gives when evaluated from scratch (the physics' rounding depends on it).
+TEST_F(WorldFixture, CachedWorldPlacementMatchesAFreshOneAfterEveryChange) {
+  GameObject* root = world().CreateObject("Root");
+  GameObject* block = world().CreateObject("Block", root);
+  GameObject* piece = world().CreateObject("Piece", block);
+  GameObject* other = world().CreateObject("Other");
+  root->transform().SetLocalEulerAngles({0, 30, 0});
+  block->transform().SetLocalPosition({1, 2, 40});
+  piece->transform().SetLocalPosition({0.3f, 0.7f, -2.1f});
+  piece->transform().SetLocalEulerAngles({10, 0, 5});
+  other->transform().SetLocalEulerAngles({0, 0, 45});
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"the block moves",
+       [&] {
+         block->transform().SetLocalPosition({1, 2, 39.7f});
+       }},
+      {"the piece moves",
+       [&] {
+         piece->transform().SetLocalPosition({0.1f, 0.7f, -2.1f});
+       }},
+      {"the root turns",
+       [&] {
+         root->transform().SetLocalEulerAngles({0, 31, 0});
+       }},
+      {"the piece turns",
+       [&] {
+         piece->transform().SetLocalEulerAngles({12, 0, 5});
+       }},
+      {"the block grows",
+       [&] {
+         block->transform().SetLocalScale({1, 1.5f, 1});
+       }},
+      {"the piece leaves for the root", [&] { piece->SetParent(nullptr, false); }},
+      {"the piece goes under another", [&] { piece->SetParent(other, false); }},
+      {"the piece comes back", [&] { piece->SetParent(block, false); }},
+      {"the block moves again",
+       [&] {
+         block->transform().SetLocalPosition({1, 2, 39.4f});
+       }},
+  };
+  for (const Change& change : changes) {
+    piece->transform().position();  // the cache as it stood before the change
+    change.apply();
+    // The chain evaluated from scratch, root first.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = piece; o; o = o->parent()) chain.insert(chain.begin(), o);
+    engine::Matrix4x4 matrix;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+    for (size_t i = 0; i < chain.size(); ++i) {
+      const engine::Transform& t = chain[i]->transform();
+      const engine::Matrix4x4 local =
+          engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+      matrix = i == 0 ? local : matrix * local;
+      rotation = (i == 0 ? t.localRotation() : rotation * t.localRotation()).Normalized();
+      scale = Vector3::Scale(scale, t.localScale());
+    }
+    const engine::Transform& t = piece->transform();
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(t.localToWorldMatrix().m[c][r], matrix.m[c][r]) << change.what;
+    EXPECT_EQ(t.rotation(), rotation) << change.what;
+    EXPECT_EQ(t.lossyScale(), scale) << change.what;
+  }
 }
 
 TEST_F(WorldFixture, EulerAnglesRoundTrip) {
