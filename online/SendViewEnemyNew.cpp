@@ -80,7 +80,7 @@ void SendViewEnemyNew::ReadStream(const std::vector<uint8_t>& item) {
       picture.texture.format() != receiveImage->format())
     return;
   std::span<const uint8_t> from = picture.texture.pixels();
-  std::ranges::copy(from, receiveImage->MutablePixels().begin());
+  std::copy(from.begin(), from.end(), receiveImage->MutablePixels().begin());
   myImage->SetSprite(engine::Sprite::Create(receiveImage, rectImage));
   myImage->SetColor(engine::Color::White());
   ++picturesShown;
