@@ -1,5 +1,10 @@
 #include "engine/image/ImageCodec.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build has stb's headers but not the compiled library the desktop links: its
+// writer is compiled here.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#endif
 #include <stb_image_write.h>
 
 #include <cstring>
