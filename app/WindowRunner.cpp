@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "DesktopNotifier.h"
 #include "FramePacer.h"
 #include "GameSetup.h"
 #include "InputMapper.h"
@@ -13,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/text/TextService.h"
+#include "platform/DesktopActivity.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 
@@ -86,6 +88,8 @@ int RunWindow(const Options& options) {
   wo.seed = options.seed;
   wo.dataFolder = options.dataDir;
   engine::World world(wo);
+  // SDL starts xdg-open itself (fork and exec with the address as one argument, no shell); the
+  // device has already refused anything but a web address.
   world.device().SetOpenUrlHandler([](const std::string& url) { SDL_OpenURL(url.c_str()); });
   RegisterGameScenes(world);
   test_scene::Register(world);
@@ -103,9 +107,14 @@ int RunWindow(const Options& options) {
     input.SetSizes(ww, wh, dw, dh);
   };
   updateSizes();
+  const bool screenshot = !options.screenshot.empty();
+  // The window has the desktop's native layer (house adverts, the operator's addresses); a
+  // screenshot run, a test's picture, shows none.
+  if (!screenshot) DesktopActivity::Install();
+  // The reminders that fell due while the game was closed, before the game schedules anew.
+  if (!screenshot) ShowDueNotifications(world);
   world.LoadScene(scene);
 
-  const bool screenshot = !options.screenshot.empty();
   // A screenshot run is silent: it steps fixed frames, faster or slower than the speakers.
   AudioOutput audio;
   if (!screenshot)

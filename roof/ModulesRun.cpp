@@ -163,7 +163,7 @@ void GameRoof::HandleGameOver() {
     return;
   }
   if (totalMysteryBox >= 1) {
-    AndroidTool::Ad2Func();
+    AndroidTool::single().Ad2Func();
     nextPageOpenBox = "ShowAchievement";
     OpenPage<PageOpenMysteryBox>(containOpenBox);
     return;

@@ -58,19 +58,19 @@ Page* OpenPage(const ObjectRef& root) {
 }  // namespace
 
 void PageMainGame::ButtonRankingClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenPage<PageAchievement>(Modules::containAchievement);
 }
 
 void PageMainGame::ButtonHeroClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenPage<PageConstructHero>(Modules::containHeroConstruct);
 }
 
 void PageMainGame::ButtonShopClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenPage<PageShopItems>(Modules::containShopItem);
 }
@@ -81,31 +81,31 @@ void PageMainGame::ButtonOnlineClick() {
 }
 
 void PageMainGame::ButtonSettingClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox(mesSetting, &MessageSetting::StartShowMessage);
 }
 
 void PageMainGame::ButtonSkisMenuClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<CooldownSkis>(getSkisBox, &CooldownSkis::ShowMessageBox);
 }
 
 void PageMainGame::ButtonKeyMenuClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<CooldownKey>(getKeysBox, &CooldownKey::ShowMessageBox);
 }
 
 void PageMainGame::ButtonMissionsClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<MissionsController>(missionsBox, &MissionsController::ShowBox);
 }
 
 void PageMainGame::ButtonChallengeClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<ChallengeController>(challengeBox, &ChallengeController::ShowBox);
 }
@@ -117,6 +117,11 @@ void PageMainGame::ButtonRateClick() {
 
 void PageMainGame::ButtonShareFacebook() {
   ButtonSound();
+  // With the offer's character owned there is nothing to offer: the share page opens at once.
+  if (Modules::CheckReceivedFB()) {
+    Modules::ClickShareFB();
+    return;
+  }
   OpenBox(shareFBBox, &MessageShareFB::StartShowMessage);
 }
 
@@ -127,7 +132,7 @@ void PageMainGame::ButtonInviteFacebook() {
 }
 
 void PageMainGame::ButtonPauseGameClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   if (Modules::startViewOnline) return;  // a race cannot be paused
   ButtonSound();
   OpenBox(mesPauseGame);
