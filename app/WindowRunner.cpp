@@ -113,6 +113,10 @@ int RunWindow(const Options& options) {
   if (!screenshot) DesktopActivity::Install();
   // The reminders that fell due while the game was closed, before the game schedules anew.
   if (!screenshot) ShowDueNotifications(world);
+  // The window draws frames, so runs can be recorded as videos.
+  engine::ScreenRecorder& recorder = world.device().screenRecorder();
+  recorder.SetDrawsFrames(!screenshot);
+  std::vector<uint8_t> recordedFrame;
   world.LoadScene(scene);
 
   // A screenshot run is silent: it steps fixed frames, faster or slower than the speakers.
@@ -150,6 +154,10 @@ int RunWindow(const Options& options) {
     int dw, dh;
     window->DrawableSize(dw, dh);
     stats = renderer.Draw(world, dw, dh);
+    if (recorder.WantsFrame()) {
+      ReadScreenInto(recordedFrame, dw, dh);
+      recorder.AddFrame(recordedFrame.data(), dw, dh);
+    }
     ++frames;
     if (screenshot && frames >= lastFrame) {
       if (!SaveScreenshot(options.screenshot, dw, dh)) return 1;
@@ -159,6 +167,8 @@ int RunWindow(const Options& options) {
     if (world.device().quitRequested() || (lastFrame > 0 && frames >= lastFrame)) break;
     pacer.Wait(FramePacer::Rate(world.time().targetFrameRate(), options.fpsCap));
   }
+  // A recording still running when the window closes is kept.
+  recorder.StopRecording();
   std::printf("frames: %d, %.1f per second; last frame %d draw calls (%d scene, %d interface)\n",
               frames, seconds > 0 ? frames / seconds : 0.0, stats.drawCalls(), stats.sceneDrawCalls,
               stats.uiDrawCalls);

@@ -34,6 +34,7 @@
 #include "pages/PageOpenMysteryBox.h"
 #include "pages/PageShopItems.h"
 #include "platform/CallNotifications.h"
+#include "platform/Recorder.h"
 #include "roof/PageMainGame.h"
 #include "track/TerrainController.h"
 
@@ -64,6 +65,7 @@ void BuildMainScene(engine::World& w) {
   InstallSounds(*assets, *resources);
   assets->iconAvatarNull = icons::Get(icons::Icon::avatar);
   // After the profile loader: the reminder is written in the player's language.
+  resources->AddComponent<Recorder>();
   auto* reminder = resources->AddComponent<CallNotifications>();
   for (const DataNode& day : DataDocument("reminders.json").Each("dayOfWeek"))
     reminder->dayOfWeek.push_back({Required<std::string>(day, "dayName"),

@@ -16,7 +16,7 @@
 #include "pages/PageHighScore.h"
 #include "pages/PageOpenMysteryBox.h"
 #include "platform/AndroidTool.h"
-#include "platform/VideoRecorder.h"
+#include "platform/Recorder.h"
 #include "roof/GameRoof.h"
 #include "track/BarrierController.h"
 #include "track/TerrainController.h"
@@ -192,7 +192,7 @@ void GameRoof::SetStatusButShareVideo(GameObject* objButton) {
   if (!objButton) return;
   auto* button = objButton->GetComponent<ButtonStatus>();
   if (!button) return;
-  if (VideoRecorder::IsRecordedVideoAvailable())
+  if (Recorder::Instance && Recorder::Instance->isAvailableVideo)
     button->Enable();
   else
     button->Disable();

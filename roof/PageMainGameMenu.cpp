@@ -19,7 +19,7 @@
 #include "pages/PageConstructHero.h"
 #include "pages/PageShopItems.h"
 #include "platform/AndroidTool.h"
-#include "platform/VideoRecorder.h"
+#include "platform/Recorder.h"
 
 using engine::GameObject;
 
@@ -181,38 +181,41 @@ void PageMainGame::ChangeAllLanguage() {
 // ---- recording ----
 
 void PageMainGame::ButtonRecord() {
+  Recorder* recorder = Recorder::Instance;
+  if (!recorder) return;
   auto paint = [this](const engine::Color& c) {
     if (imgRecordIcon) imgRecordIcon->SetColor(c);
   };
   if (statusRecord == 0) {
-    if (VideoRecorder::StartRecord()) {
+    if (recorder->StartRecord()) {
       paint(colorRecordStart);
       statusRecord = 1;
     }
   } else if (statusRecord == 1) {
-    if (VideoRecorder::PauseRecord()) {
+    if (recorder->PauseRecord()) {
       paint(colorRecordStop);
       statusRecord = 2;
     }
-  } else if (VideoRecorder::ResumeRecord()) {
+  } else if (recorder->ResumeRecord()) {
     paint(colorRecordStart);
     statusRecord = 1;
   }
 }
 
 void PageMainGame::ButtonStopRecord() {
-  if (!VideoRecorder::StopRecord()) return;
+  if (!Recorder::Instance || !Recorder::Instance->StopRecord()) return;
   if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
   statusRecord = 0;
 }
 
 void PageMainGame::ButtonUploadVideo(GameObject* myButton) {
-  if (!VideoRecorder::isAvailableVideo()) {
+  Recorder* recorder = Recorder::Instance;
+  if (!recorder || !recorder->isAvailableVideo) {
     if (myButton)
       if (auto* status = myButton->GetComponent<ButtonStatus>()) status->Disable();
     return;
   }
-  if (!VideoRecorder::ShareRecord()) return;
+  if (!recorder->ShareRecord()) return;
   if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
   statusRecord = 0;
 }

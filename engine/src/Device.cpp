@@ -12,7 +12,8 @@ namespace engine {
 Device::Device(std::filesystem::path dataFolder)
     : dataFolder_(std::move(dataFolder)),
       notifications_(dataFolder_.empty() ? std::filesystem::path()
-                                         : dataFolder_ / "notifications") {}
+                                         : dataFolder_ / "notifications"),
+      screenRecorder_(dataFolder_) {}
 
 namespace {
 constexpr size_t kIdLength = 32;

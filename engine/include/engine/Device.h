@@ -1,5 +1,5 @@
 // The device the game runs on: its identifier, its language, addresses opened for the player,
-// the local notifications, the location service, screen sleep and quitting.
+// the local notifications, the video recorder, the location service, screen sleep and quitting.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Notifications.h"
+#include "engine/video/ScreenRecorder.h"
 
 namespace engine {
 
@@ -99,6 +100,8 @@ class Device {
 
   // The local notifications (Notifications.h), kept in the data folder.
   Notifications& notifications() { return notifications_; }
+  // The gameplay video recorder (video/ScreenRecorder.h), writing to the data folder.
+  ScreenRecorder& screenRecorder() { return screenRecorder_; }
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -120,6 +123,7 @@ class Device {
 
   std::filesystem::path dataFolder_;
   Notifications notifications_;
+  ScreenRecorder screenRecorder_;
   std::string id_;
   std::function<void()> onNewIdentifier_;
   std::function<void(const std::string&)> openUrl_;
