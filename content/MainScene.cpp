@@ -33,6 +33,7 @@
 #include "pages/PageHighScore.h"
 #include "pages/PageOpenMysteryBox.h"
 #include "pages/PageShopItems.h"
+#include "platform/AndroidTool.h"
 #include "platform/CallNotifications.h"
 #include "platform/Recorder.h"
 #include "roof/PageMainGame.h"
@@ -66,6 +67,9 @@ void BuildMainScene(engine::World& w) {
   assets->iconAvatarNull = icons::Get(icons::Icon::avatar);
   // After the profile loader: the reminder is written in the player's language.
   resources->AddComponent<Recorder>();
+  // The advert bridge is there from the start, so the first advert asked for during a run adds
+  // no object to the scene.
+  AndroidTool::single();
   auto* reminder = resources->AddComponent<CallNotifications>();
   for (const DataNode& day : DataDocument("reminders.json").Each("dayOfWeek"))
     reminder->dayOfWeek.push_back({Required<std::string>(day, "dayName"),
