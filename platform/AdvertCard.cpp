@@ -55,7 +55,7 @@ AdvertCard* AdvertCard::Build(GameObject& parent) {
   Place(*cardObject, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   // The backdrop takes every touch, so nothing under the card reacts while it shows.
   auto* backdrop = cardObject->AddComponent<ui::Image>();
-  backdrop->SetColor(Color::Bytes(24, 28, 48, 240));
+  backdrop->SetColor(Color::Bytes(24, 28, 48));
   auto* card = cardObject->AddComponent<AdvertCard>();
 
   card->textTitle = Label(*cardObject, "Title", {0.5f, 0.7f}, {440, 80}, 44, Color::White());

@@ -33,6 +33,7 @@ void DesktopActivity::SetBanner(bool shown) {
     rt->SetAnchors({0, 0}, {1, 0});
     rt->SetPivot({0.5f, 0});
     rt->SetSizeDelta({0, 56});
+    rt->SetAnchoredPosition({0, 0});
     auto* face = strip->AddComponent<engine::ui::Image>();
     face->SetColor(engine::Color::Bytes(24, 28, 48, 220));
     face->SetRaycastTarget(false);  // the banner covers nothing the player must touch
@@ -44,6 +45,8 @@ void DesktopActivity::SetBanner(bool shown) {
     label->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
     label->SetText(AllLanguages::gameName + " - " + AllLanguages::Text(AllLanguages::menuOnline));
     label->SetRaycastTarget(false);
+    // Under the card: a card covers the banner while it shows.
+    strip->SetAsFirstSibling();
     banner_ = strip;
   }
   if (banner_) banner_->SetActive(shown);
