@@ -52,6 +52,12 @@ std::string HelpText() {
          "  --revive            the bot pays keys to revive while it has them (a fresh\n"
          "                      profile is given 10)\n"
          "  --give-up SEC       seconds of play after which the bot stops dodging (default 240)\n"
+         "  --race              headless: look for an opponent at random on the room server,\n"
+         "                      race once and print the race's events\n"
+         "  --race-name NAME    the player's name in the race\n"
+         "  --race-crash SEC    crash SEC seconds after the race starts (default: dodge)\n"
+         "  --race-seconds SEC  give up after SEC seconds of wall time (default 60)\n"
+         "  --race-avatar       send a picture of one's own as the avatar\n"
          "  --save-loop N       headless: read the profile of --data-dir, print its totals, then\n"
          "                      save growing totals N times (for tests that kill it mid-save)\n"
          "  --help              show this text\n";
@@ -179,6 +185,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.giveUpGiven = true;
+    } else if (a == "--race") {
+      o.race = true;
+    } else if (a == "--race-avatar") {
+      o.raceAvatar = true;
+    } else if (a == "--race-name") {
+      const std::string* v = value("--race-name");
+      if (!v) return std::nullopt;
+      o.raceName = *v;
+    } else if (a == "--race-crash" || a == "--race-seconds") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      double& into = a == "--race-crash" ? o.raceCrash : o.raceSeconds;
+      if (!ParseNumber(*v, into) || !(into > 0 && into <= 600)) {
+        error = a + " expects seconds between 0 and 600, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--save-loop") {
       const std::string* v = value("--save-loop");
       if (!v) return std::nullopt;
@@ -217,6 +239,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if ((o.runsGiven || o.revive || o.giveUpGiven) && !o.autoplay) {
     error = "--runs, --revive and --give-up are for --autoplay";
+    return std::nullopt;
+  }
+  if (o.race && (!o.headless || o.autoplay || o.saveLoop >= 0 || !o.scene.empty())) {
+    error = "--race runs headless, from the game's start, without --autoplay or --save-loop";
+    return std::nullopt;
+  }
+  if ((!o.raceName.empty() || o.raceCrash > 0 || o.raceAvatar) && !o.race) {
+    error = "--race-name, --race-crash and --race-avatar are for --race";
     return std::nullopt;
   }
   if (o.saveLoop >= 0 && (!o.headless || o.autoplay || o.dataDir.empty())) {

@@ -30,6 +30,13 @@ struct Options {
   double giveUpSeconds = 240;
   bool giveUpGiven = false;
 
+  // ---- headless race (RaceRunner.h) ----
+  bool race = false;
+  std::string raceName;     // the player's name in the race; empty: the profile's
+  double raceCrash = 0;     // seconds after the start the hero crashes; 0: the bot dodges
+  double raceSeconds = 60;  // wall-clock seconds at most
+  bool raceAvatar = false;  // the player has an avatar picture of his own to send
+
   // ---- headless save loop ----
   // Reads the profile as a launch does, prints its totals, then saves growing totals this many
   // times, printing each: the program a kill-during-save test runs and kills. -1: not asked.

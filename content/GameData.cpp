@@ -20,7 +20,7 @@ SettingsValues ReadSettings(const DataNode& settings) {
   for (const auto& [key, value] : settings.Members())
     if (key != "note") values[key] = value.As<std::string>();
   // The store's scrambling and the servers: without them a profile would read as empty.
-  for (const char* needed : {"scrambleKey", "scoreServer", "webServer"})
+  for (const char* needed : {"scrambleKey", "scoreServer", "webServer", "roomServer"})
     Required<std::string>(settings, needed);
   return values;
 }

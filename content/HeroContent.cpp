@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "DataReader.h"
+#include "UiBuild.h"
+#include "Voices.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -64,6 +66,7 @@ HeroTuning ReadTuning(const DataNode& tuning) {
 // The numbers of hero.json, read when the game starts.
 struct HeroRecords {
   std::map<std::string, HeroTuning> tuning;  // by character code
+  std::map<std::string, VoiceSpec> voices;   // by character code
   float chaserPointX = 0, chaserPointZNear = 0, chaserPointZFar = 0, chaserNumEditSpeed = 0;
   int chaserTimeDelayFollow = 0;
   Vector3 menuChaser, menuPoliceCar;
@@ -77,7 +80,18 @@ HeroRecords ReadRecords(const DataNode& doc) {
     Required<std::string>(c, "template");
     Required<std::string>(c, "body");
     Required<float>(c, "cost");
-    r.tuning[Required<std::string>(c, "code")] = ReadTuning(c.Object("tuning"));
+    const std::string code = Required<std::string>(c, "code");
+    r.tuning[code] = ReadTuning(c.Object("tuning"));
+    Required<bool>(c, "sale");
+    const DataNode v = c.Object("voice");
+    VoiceSpec& voice = r.voices[code];
+    voice.pitchHz = Required<float>(v, "pitchHz");
+    voice.vowels = Required<std::string>(v, "vowels");
+    voice.syllableSeconds = Required<float>(v, "syllableSeconds");
+    voice.glide = Required<float>(v, "glide");
+    voice.step = Required<float>(v, "step");
+    if (voice.vowels.empty() || voice.pitchHz <= 0 || voice.syllableSeconds <= 0)
+      v.Fail({}, "needs a pitch, a syllable length and at least one vowel");
   }
   const DataNode chaser = doc.Object("chaser");
   Required<std::string>(chaser, "template");
@@ -254,6 +268,7 @@ GameObject* BuildCharacter(engine::World& w, const DataNode& spec) {
   hero->codeBody = Required<std::string>(spec, "body");
   hero->costHero = Required<float>(spec, "cost");
   hero->noteHero = Required<int>(spec, "note");
+  if (Required<bool>(spec, "sale")) hero->iconSale = ui::SaleBadge(w);
   hero->aniHero = AddClips(*t, Data().clips.at("hero"));
   for (const auto& [field, value] : Data().records.tuning.at(hero->idHero)) (*hero).*field = value;
   AssignClips(*hero, spec.Object("clips"));
@@ -314,6 +329,21 @@ void BuildHeroTemplates(engine::World& w) {
       if (std::none_of(list->listHeroUse.begin(), list->listHeroUse.end(),
                        [&](const engine::Ref<GameObject>& r) { return r.get() == c; }))
         list->listHeroUse.emplace_back(c);
+}
+
+ClipRef HeroVoice(const std::string& code) {
+  static std::map<std::string, ClipRef> made;
+  static int generation = -1;
+  if (generation != DataGeneration()) {
+    made.clear();
+    generation = DataGeneration();
+  }
+  const auto& voices = Data().records.voices;
+  const auto spec = voices.find(code);
+  if (spec == voices.end()) return nullptr;
+  ClipRef& clip = made[code];
+  if (!clip) clip = SynthVoice("Voice" + code, spec->second);
+  return clip;
 }
 
 GameObject* HeroTemplate(engine::World& w, const std::string& code) {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "floor/Modules.h"
+
 namespace engine {
 class World;
 class GameObject;
@@ -28,6 +30,8 @@ void ReadHeroFiles(const DataNode& hero, const DataNode& clips);
 void BuildHeroTemplates(engine::World& world);
 // The templates, null before BuildHeroTemplates or for an unknown code.
 engine::GameObject* HeroTemplate(engine::World& world, const std::string& code);
+// The voice of a character (made once for the data read), null for an unknown code.
+ClipRef HeroVoice(const std::string& code);
 engine::GameObject* ChaserTemplate(engine::World& world);
 engine::GameObject* PoliceCarTemplate(engine::World& world);
 // The chaser and police car templates and their menu places (beside and behind the hero, who

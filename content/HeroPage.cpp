@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <vector>
 
+#include "HeroContent.h"
+#include "Icons.h"
 #include "LookParts.h"
 #include "Palette.h"
 #include "UiBuild.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Widgets.h"
 #include "floor/EffectUpScore.h"
 #include "floor/ListCharacterUse.h"
+#include "hero/HeroController.h"
 #include "pages/ChangeImageClick.h"
 #include "pages/PageConstructHero.h"
+#include "pages/ThumbnailCamera.h"
 
 namespace content {
 
@@ -43,7 +49,7 @@ GameObject* ThumbTemplate(engine::World& w, const std::string& method) {
   engine::ui::Image* face =
       ui::Image(t, "Item", Place::Corner({0, 0.5f}, {88, 88}, {0, 0}), Color(1, 1, 1, 0.5f));
   GameObject* item = &face->gameObject();
-  ui::Image(item, "Sale", Place::Corner({1, 1}, {26, 26}, {0, 0}), palette::kRed)
+  ui::Image(item, "Sale", Place::Corner({1, 1}, {30, 30}, {4, 4}), Color(1, 1, 1, 0))
       ->SetRaycastTarget(false);
   auto* thumb = item->AddComponent<ChangeImageClick>();
   thumb->nameFunction = method;
@@ -51,6 +57,33 @@ GameObject* ThumbTemplate(engine::World& w, const std::string& method) {
   thumb->colorOriginButton = Color(1, 1, 1, 0.5f);
   item->AddComponent<engine::ui::Button>()->onClick.Add(*thumb, "ButtonClick");
   return item;
+}
+
+// The list of thumbnails: a masked strip the player drags sideways, its "Content" holding the
+// items, and over them the picture of the thumbnail models that stand in front of the items.
+GameObject* ThumbList(engine::World& w, GameObject* panel) {
+  engine::ui::Image* strip =
+      ui::Image(panel, "ListView", Place::At({0.5f, 0.17f}, {470, 104}), palette::kPanel);
+  GameObject* view = &strip->gameObject();
+  view->AddComponent<engine::ui::Mask>();
+  auto* scroll = view->AddComponent<engine::ui::ScrollArea>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  GameObject* content =
+      ui::Panel(view, "Content", Place::Corner({0, 0.5f}, {kThumbSpacing * 10, 96}, {14, 0}));
+  scroll->SetContent(content->GetComponent<engine::ui::RectTransform>());
+  auto* picture = engine::ui::AddWidget<engine::ui::RawImage>(*w.CreateObject("Thumbs", view));
+  picture->rectTransform().Stretch();
+  picture->SetRaycastTarget(false);
+  GameObject* eye = w.CreateObject("ThumbCamera", view);
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->SetClearFlags(engine::CameraClear::SolidColor);
+  camera->SetBackgroundColor(Color(0, 0, 0, 0));
+  camera->SetCullingMask(engine::Layers::GetMask({"Default", "PXR-Night"}));
+  auto* thumbs = view->AddComponent<ThumbnailCamera>();
+  thumbs->view = camera;
+  thumbs->picture = picture;
+  return content;
 }
 
 struct Panel {
@@ -66,10 +99,7 @@ Panel BuildPanel(engine::World& w, GameObject* canvas, const std::string& name,
   Panel p{};
   p.root = ui::Panel(canvas, name, Place::Fill());
   p.caption = Caption(p.root, "Caption", Place::At({0.5f, 0.84f}, {400, 40}), 30, palette::kGold);
-  ui::Image(p.root, "ListBack", Place::At({0.5f, 0.17f}, {470, 104}), palette::kPanel)
-      ->SetRaycastTarget(false);
-  p.content =
-      ui::Panel(p.root, "Content", Place::Corner({0, 0.17f}, {kThumbSpacing * 10, 96}, {14, 0}));
+  p.content = ThumbList(w, p.root);
   p.note = Caption(p.root, "Note", Place::Corner({0, 0.62f}, {170, 200}, {12, 0}), 15);
   p.note->SetAlignment(engine::ui::TextAnchor::UpperLeft);
   engine::ui::Button* buy = ui::TextButton(p.root, "ButCoin", Place::At({0.5f, 0.32f}, {220, 56}),
@@ -119,13 +149,21 @@ void BuildHeroPage(engine::World& w) {
   page->spacingThumb = kThumbSpacing;
 
   GameObject* canvas = ui::Canvas(w, "CanvasHeroConstruct", 5, root);
-  auto counter = [&](const std::string& name, float x, TextRef& label, Color color) {
-    ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {24, 24}, {-44, 0}), color)
-        ->SetRaycastTarget(false);
+  // The thumbnail models stand in the canvas's space (see ThumbnailCamera): a hundredth of a
+  // world unit per canvas unit keeps their camera well inside the fog's start, and below the
+  // stage they are out of the showcase camera's sight. The interface itself ignores this.
+  canvas->transform().SetPosition(kStage + Vector3{0, -40, 0});
+  canvas->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto counter = [&](const std::string& name, float x, TextRef& label, Color color,
+                     icons::Icon icon) {
+    engine::ui::Image* image =
+        ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {28, 28}, {-46, 0}), Color::White());
+    image->SetSprite(icons::Get(icon));
+    image->SetRaycastTarget(false);
     label = Caption(canvas, name, Place::At({x, 0.95f}, {100, 36}, {18, 0}), 26, color);
   };
-  counter("TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255));
-  counter("TextCoin", 0.45f, page->textCoin, palette::kGold);
+  counter("TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255), icons::Icon::key);
+  counter("TextCoin", 0.45f, page->textCoin, palette::kGold, icons::Icon::coin);
   page->textHighScore =
       Caption(canvas, "TextHighScore", Place::At({0.8f, 0.95f}, {150, 36}), 26, palette::kText);
   page->textHighScore->gameObject().AddComponent<EffectUpScore>();
@@ -161,8 +199,19 @@ void BuildHeroPage(engine::World& w) {
   const auto* lists = w.FindObjectOfType<ListCharacterUse>(true);
   const size_t heroCount = lists ? lists->listHeroUse.size() : 0;
   const size_t boardCount = lists ? lists->listSkisUse.size() : 0;
+  // One voice per character, in the list's order.
+  if (lists)
+    for (const ObjectRef& hero : lists->listHeroUse) {
+      auto* controller = hero ? hero->GetComponent<HeroController>() : nullptr;
+      page->audioHero.push_back(controller ? HeroVoice(controller->idHero) : nullptr);
+    }
   page->valueScrollHero = ScrollOffsets(heroCount);
   page->valueScrollSkis = ScrollOffsets(boardCount);
+  // As wide as its items, so a drag stops at the last one.
+  for (auto [content, count] :
+       {std::pair{page->contentHero.get(), heroCount}, {page->contentSkis.get(), boardCount}})
+    content->GetComponent<engine::ui::RectTransform>()->SetSizeDelta(
+        {kThumbSpacing * static_cast<float>(count), 96});
 
   page->textPlay = ui::PageFootButtons(canvas, page);
 }

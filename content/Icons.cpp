@@ -128,6 +128,20 @@ engine::Sprite Draw(Icon icon) {
       c.Polygon({{0.16f, 0.04f}, {0.84f, 0.04f}, {0.76f, 0.30f}, {0.5f, 0.40f}, {0.24f, 0.30f}},
                 Color::Bytes(220, 228, 240));
       break;
+    case Icon::sale: {
+      // A red burst with a white percent sign.
+      std::vector<engine::Vector2> burst;
+      for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * engine::Mathf::PI / 12.0f;
+        const float r = i % 2 == 0 ? 0.49f : 0.38f;
+        burst.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
+      }
+      c.Polygon(burst, Color::Bytes(226, 40, 48));
+      c.Ring({0.37f, 0.63f}, 0.075f, 0.05f, Color::White());
+      c.Ring({0.63f, 0.37f}, 0.075f, 0.05f, Color::White());
+      c.Line({0.34f, 0.30f}, {0.66f, 0.70f}, 0.06f, Color::White());
+      break;
+    }
   }
   return c.Finish();
 }
@@ -135,7 +149,7 @@ engine::Sprite Draw(Icon icon) {
 }  // namespace
 
 const engine::Sprite& Get(Icon icon) {
-  static std::array<engine::Sprite, static_cast<size_t>(Icon::avatar) + 1> drawn;
+  static std::array<engine::Sprite, static_cast<size_t>(Icon::sale) + 1> drawn;
   engine::Sprite& s = drawn[static_cast<size_t>(icon)];
   if (!s.valid()) s = Draw(icon);
   return s;

@@ -26,6 +26,7 @@ enum class Icon {
   share,
   lock,
   avatar,  // a player without a picture of his own
+  sale,    // a character or hoverboard offered for less
 };
 
 // The icon's sprite, drawn once and kept (the same texture for every image that shows it).

@@ -26,6 +26,7 @@
 #include "hero/ParticleEffect.h"
 #include "hero/PlayParticle.h"
 #include "hero/PlaySparksSkis.h"
+#include "pages/ChangeMeshHoverboard.h"
 #include "roof/PageMainGame.h"
 
 namespace content {
@@ -315,6 +316,26 @@ void BuildPickupModel(engine::World& w, GameObject& item, TypeItems kind) {
 
 // ---- templates ----
 
+namespace {
+// The shapes of the boards for the spare one on a character's back (each board's own parts,
+// without its effects), listed by code on the template that hands them out.
+GameObject* BuildBoardSkins(engine::World& w, const std::vector<DataNode>& boards) {
+  if (GameObject* made = w.FindTemplate("ChangeMeshHoverboard")) return made;
+  GameObject* check = w.CreateTemplate("ChangeMeshHoverboard");
+  auto* change = check->AddComponent<ChangeMeshHoverboard>();
+  for (const DataNode& b : boards) {
+    const std::string code = Required<std::string>(b, "code");
+    GameObject* shape = w.CreateTemplate("SkinHoverboard" + code);
+    std::vector<DataNode> parts;
+    for (const DataNode& p : b.Each("parts"))
+      if (!p.Has("parent") && p.Has("mesh")) parts.push_back(p);
+    BuildParts(w, *shape, parts);
+    change->listHoverboard.emplace_back(code, shape);
+  }
+  return check;
+}
+}  // namespace
+
 void LoadItemData() {
   Doc();
 }
@@ -335,6 +356,7 @@ void BuildItemTemplates(engine::World& w) {
       skis->idSkis = Required<std::string>(b, "code");
       skis->costSkis = Required<float>(b, "cost");
       skis->noteSkis = Required<int>(b, "note");
+      if (Required<bool>(b, "sale")) skis->iconSale = ui::SaleBadge(w);
       // The two effect nodes of the grind sparks; none: the board does not spark.
       const auto sparks = Optional<std::vector<std::string>>(b, "sparks", {});
       auto* grind = board->AddComponent<PlaySparksSkis>();
@@ -349,6 +371,8 @@ void BuildItemTemplates(engine::World& w) {
                              [&](const engine::Ref<GameObject>& r) { return r.get() == board; }))
       list->listSkisUse.emplace_back(board);
   }
+
+  GameObject* skins = BuildBoardSkins(w, boards);
 
   // Every character gets a node for the board it rides and a spare board on its back.
   const DataNode characters = doc.Object("characters");
@@ -375,13 +399,8 @@ void BuildItemTemplates(engine::World& w) {
     back->transform().SetLocalPosition(Required<Vector3>(spare, "position"));
     back->transform().SetLocalEulerAngles(Optional<Vector3>(spare, "rotation", {}));
     back->transform().SetLocalScale(Optional<Vector3>(spare, "scale", {1, 1, 1}));
-    if (!boards.empty()) {
-      // The board's own parts, without its effects.
-      std::vector<DataNode> parts;
-      for (const DataNode& p : boards[0].Each("parts"))
-        if (!p.Has("parent") && p.Has("mesh")) parts.push_back(p);
-      BuildParts(w, *back, parts);
-    }
+    // It takes the look of the board in use each time it shows.
+    back->AddComponent<AddChangeMesh>()->objectCheck = skins;
     back->SetActive(false);
     auto* check = t.AddComponent<CheckUseSkis>();
     check->boneControllSkis = boneSkis;

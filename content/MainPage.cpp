@@ -8,13 +8,14 @@
 #include "MissionBoxes.h"
 #include "Palette.h"
 #include "PauseBoxes.h"
+#include "RaceBoxes.h"
 #include "RunBoxes.h"
 #include "SettingBoxes.h"
 #include "UiBuild.h"
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "floor/PanelBody2D.h"
-#include "pages/ButtonStatus.h"
 #include "pages/DeactiveMessageBox.h"
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
@@ -38,20 +39,6 @@ using palette::kClear;
 using ui::ButtonLabel;
 
 const auto Corner = Place::Corner;
-
-// A box of a later screen: it opens and closes as every box does and can be closed by hand.
-GameObject* SimpleBox(GameObject& canvas, const std::string& name,
-                      const AllLanguages::Texts& title) {
-  GameObject* panel = nullptr;
-  GameObject* box = ClosedBox(canvas, name, {{380, 260}}, &panel);
-  auto* closer = box->GetComponent<DeactiveMessageBox>();
-  ui::Localized(ui::Label(panel, "TextTitle", Place::At({0.5f, 1}, {340, 60}, {0, -50}), "", 34,
-                          palette::kGold),
-                title);
-  ui::TextButton(panel, "ButtonClose", Place::At({0.5f, 0}, {160, 60}, {0, 50}), palette::kRed, "X",
-                 30, closer, "DeactiveBox");
-  return box;
-}
 
 GameObject* ItemButtonTemplate(engine::World& w) {
   GameObject* t = w.CreateTemplate("PanelShowBuyItems");
@@ -128,7 +115,7 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   engine::ui::Button* pause =
       ui::IconButton(play, "ButtonPause", Corner({0, 1}, {58, 58}, {14, -14}), kButtonDark,
                      icons::Get(icons::Icon::pause), 40, "", 26, page, "ButtonPauseGameClick");
-  pause->gameObject().AddComponent<ButtonStatus>();
+  ui::AddButtonStatus(pause);
   page->buttonPause = &pause->gameObject();
   Modules::textXPointPlay = ui::Label(play, "TextXPointPlay", Corner({0, 1}, {80, 40}, {84, -22}),
                                       "x1", 30, palette::kGold, TextAnchor::MiddleLeft);
@@ -219,14 +206,11 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   GameObject* winLose = ui::Panel(canvas, "PanelTextEffectWinLose", Place::Fill());
   Modules::panelTextEffectWinLose = winLose;
   winLose->SetActive(false);
-  GameObject* resultOnline = ui::Panel(canvas, "ParentResultOnline", Place::Fill());
-  Modules::parentResultOnline = resultOnline;
-  resultOnline->SetActive(false);
 
   play->SetActive(false);
 }
 
-void BuildBoxes(GameObject* canvas, PageMainGame* page) {
+RaceBoxes BuildBoxes(GameObject* canvas, PageMainGame* page) {
   const RunBoxes run = BuildRunBoxes(*canvas);
   Modules::mesSaveMeBox = run.saveMe;
   Modules::mesNotEnoughKey = run.notEnoughKey;
@@ -250,18 +234,11 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
   if (GameObject* t = bonusBox->FindDeep("ButtonClose"))
     page->textButtonBonusFirst = t->Find("Text")->GetComponent<engine::ui::Text>();
 
-  struct Later {
-    ObjectRef* field;
-    const char* name;
-    const AllLanguages::Texts& title;
-  };
-  const Later later[] = {
-      {&page->networkBox, "NetworkBox", AllLanguages::menuOnline},
-      {&page->roomBox, "RoomBox", AllLanguages::menuOnline},
-      {&page->findOpponentsBox, "FindOpponentsBox", AllLanguages::menuFindOpponents},
-      {&Modules::resultOnlineBox, "ResultOnlineBox", AllLanguages::menuOnline},
-  };
-  for (const Later& box : later) *box.field = SimpleBox(*canvas, box.name, box.title);
+  const RaceBoxes race = BuildRaceBoxes(*canvas, *page);
+  page->findOpponentsBox = race.findOpponents;
+  page->networkBox = race.network;
+  page->roomBox = race.room;
+  Modules::resultOnlineBox = race.result;
   const MissionBoxes offers = BuildMissionBoxes(*canvas);
   page->missionsBox = offers.missions;
   page->challengeBox = offers.challenge;
@@ -279,6 +256,7 @@ void BuildBoxes(GameObject* canvas, PageMainGame* page) {
   page->listLanguageBox = setting.listLanguage;
   if (GameObject* title = page->findOpponentsBox->FindDeep("TextTitle"))
     page->textFindOpponents = title->GetComponent<engine::ui::Text>();
+  return race;
 }
 
 }  // namespace
@@ -301,7 +279,8 @@ void BuildMainPage(engine::World& w, GameObject& mainRoot, GameObject& camera) {
   GameObject* canvas = ui::Canvas(w, "CanvasMainGame", 0, &mainRoot);
   BuildRunScreen(canvas, page);
   BuildMenu(canvas, page);  // over the run screen's touch area
-  BuildBoxes(canvas, page);
+  const RaceBoxes race = BuildBoxes(canvas, page);
+  BuildRaceScene(w, race, camera);
 }
 
 }  // namespace content

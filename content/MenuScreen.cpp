@@ -5,7 +5,7 @@
 #include "UiBuild.h"
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "roof/PageMainGame.h"
 
 namespace content {
@@ -76,7 +76,7 @@ void TopOfTheScreen(GameObject* menu, PageMainGame* page) {
   engine::ui::Button* shareVideo = ui::TextButton(
       menu, "ButShareVideo", Place::Corner({1, 1}, {150, 44}, {-14, -80}), palette::kRed,
       ui::Tr(AllLanguages::menuUpVideo), 16, page, "ButtonUploadVideoClick");
-  shareVideo->gameObject().AddComponent<ButtonStatus>();
+  ui::AddButtonStatus(shareVideo);
   page->butShareVideo = &shareVideo->gameObject();
   page->textButUpVideo = ButtonLabel(shareVideo);
 }

@@ -5,9 +5,9 @@
 #include "Palette.h"
 #include "UiBuild.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "floor/CloseOnBack.h"
 #include "floor/UpdateCountTime.h"
-#include "pages/ButtonStatus.h"
 #include "pages/MessagePauseGame.h"
 #include "pages/MessageTimeCount.h"
 
@@ -59,7 +59,7 @@ PauseBoxes BuildPauseBoxes(GameObject& canvas) {
   engine::ui::Button* share =
       ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {260, 56}, {0, 50}),
                      palette::kRed, ui::Tr(AllLanguages::menuUpVideo), 22, nullptr, "");
-  share->gameObject().AddComponent<ButtonStatus>();
+  ui::AddButtonStatus(share);
   box->butShareVideo = &share->gameObject();
   box->textButUpVideo = ui::ButtonLabel(share);
   out.pause = pause;

@@ -19,7 +19,7 @@
 #include "track/Gradient.h"
 #include "track/RotateParticleSpeed.h"
 #include "track/RotateQuads.h"
-#include "track/RotateZModels.h"
+#include "floor/RotateZModels.h"
 #include "track/RunEffectPanel.h"
 
 namespace content {

@@ -5,9 +5,9 @@
 #include "Palette.h"
 #include "UiBuild.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "floor/CloseOnBack.h"
 #include "hero/MessageSaveMe.h"
-#include "pages/ButtonStatus.h"
 #include "pages/MessageBonusFirst.h"
 #include "pages/MessageBuyKeys.h"
 
@@ -53,7 +53,7 @@ GameObject* BuildSaveMe(GameObject& canvas) {
       ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {240, 56}, {0, 40}),
                      palette::kRed, ui::Tr(AllLanguages::menuUpVideo), 22, nullptr, "");
   // Sharing needs a recorded video; until the recorder exists the button only shows its state.
-  share->gameObject().AddComponent<ButtonStatus>();
+  ui::AddButtonStatus(share);
   saveMe->butShareVideo = &share->gameObject();
   saveMe->textButUpVideo = share->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
   return box;

@@ -1,12 +1,16 @@
 #include "ShopPage.h"
 
 #include "DataReader.h"
+#include "Icons.h"
 #include "Palette.h"
 #include "UiBuild.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollArea.h"
 #include "floor/EffectUpScore.h"
 #include "pages/ButtonBuyItem.h"
+#include "pages/ButtonDownItem.h"
 #include "pages/ButtonUpgradesItem.h"
 #include "pages/BuyItemController.h"
 #include "pages/PageShopItems.h"
@@ -21,8 +25,17 @@ using ui::Place;
 
 namespace {
 
-constexpr float kRowHeight = 96;
-constexpr float kTopRow = 0.78f;  // anchor of the first row, as a fraction of the screen
+// The accordion rows: closed they show the name, the stock line or bar, and the buy button; open
+// they show the description as well.
+constexpr float kRowWidth = 450;
+constexpr float kRowClosed = 78, kRowOpen = 128;  // canvas units
+constexpr int kRowSteps = 8;                      // physics steps an opening or closing takes
+constexpr float kRowGap = 6;
+// A row opened under this height of the reference screen pulls the list up with it.
+constexpr float kPullUpBelow = 260;
+// The list glides after a flick and gives a little at its ends (see ScrollArea).
+constexpr float kListElasticity = 0.1f;      // seconds
+constexpr float kListDeceleration = 0.135f;  // of the speed kept each second
 
 engine::ui::Text* Caption(GameObject* parent, const std::string& name, const Place& place, int size,
                           Color color = palette::kText,
@@ -32,12 +45,65 @@ engine::ui::Text* Caption(GameObject* parent, const std::string& name, const Pla
   return label;
 }
 
-// A row: a panel band across the screen, `index` rows below the first.
-GameObject* Row(GameObject* panel, const std::string& name, int index) {
-  const Place place = Place::At({0.5f, kTopRow}, {450, kRowHeight - 8},
-                                {0, -kRowHeight * static_cast<float>(index)});
-  ui::Image(panel, name + "Back", place, palette::kPanel)->SetRaycastTarget(false);
-  return ui::Panel(panel, name, place);
+// Places in a row, from its top edge: the row grows downwards.
+Place FromTop(float x, float y, engine::Vector2 size) {
+  return Place::Corner({0, 1}, size, {x, -y});
+}
+Place FromTopRight(float x, float y, engine::Vector2 size) {
+  return Place::Corner({1, 1}, size, {-x, -y});
+}
+
+// The scrolling list of one panel: a masked viewport between the tabs and the foot buttons, its
+// content stacking the rows.
+struct RowList {
+  GameObject* content;
+  engine::ui::ScrollArea* scroll;
+};
+
+RowList List(GameObject* panel) {
+  // Clear, but a target: drags between the rows still scroll.
+  GameObject* view =
+      &ui::Image(panel, "ListView", {{0, 0.12f}, {1, 0.835f}, {0, 0}, {0, 0}}, palette::kClear)
+           ->gameObject();
+  view->AddComponent<engine::ui::Mask>()->showGraphic = false;
+  auto* scroll = view->AddComponent<engine::ui::ScrollArea>();
+  scroll->elasticity = kListElasticity;
+  scroll->decelerationRate = kListDeceleration;
+  GameObject* content =
+      ui::Panel(view, "ListItems", {{0.5f, 1}, {0.5f, 1}, {kRowWidth, 0}, {0, 0}, {0.5f, 1}});
+  content->AddComponent<engine::ui::VerticalLayoutGroup>()->spacing = kRowGap;
+  scroll->SetContent(content->GetComponent<engine::ui::RectTransform>());
+  return {content, scroll};
+}
+
+// A row of the list and its "AllElements" with the accordion handle "ButDown" over its name.
+GameObject* Row(const RowList& list, const std::string& name, GameObject*& elements) {
+  engine::ui::Image* back = ui::Image(
+      list.content, name, {{0.5f, 1}, {0.5f, 1}, {kRowWidth, kRowClosed}, {0, 0}, {0.5f, 1}},
+      palette::kPanel);
+  back->SetRaycastTarget(false);
+  GameObject* row = &back->gameObject();
+  row->AddComponent<engine::ui::Mask>();
+  row->AddComponent<engine::ui::LayoutElement>()->preferredHeight = kRowClosed;
+  elements = ui::Panel(row, "AllElements", Place::Fill());
+  engine::ui::Button* handle =
+      ui::TextButton(elements, "ButDown", FromTop(0, 0, {kRowWidth - 130, kRowClosed}),
+                     palette::kClear, "", 20, nullptr, "");
+  ui::ButtonLabel(handle)->gameObject().SetActive(false);
+  auto* down = handle->gameObject().AddComponent<ButtonDownItem>();
+  handle->onClick.Add(*down, "ButtonClick");
+  down->listItems = list.content;
+  down->minHeightItem = kRowClosed;
+  down->maxHeightItem = kRowOpen;
+  down->timeRun = kRowSteps;
+  down->objParent = list.content;
+  down->myScrollrect = list.scroll;
+  down->pointWorld = kPullUpBelow;
+  // The sign that the row opens, by its name.
+  Caption(elements, "More", FromTop(8, 10, {20, 26}), 22, palette::kGold,
+          engine::ui::TextAnchor::MiddleCenter)
+      ->SetText("+");
+  return row;
 }
 
 struct GoodRow {
@@ -55,32 +121,33 @@ void BuildGoods(PageShopItems& page, GameObject* panel, const DataNode& data) {
       {"RowScoreBooster", 5, &PageShopItems::textScoreBooster,
        &PageShopItems::textScoreBoosterNote},
   };
-  page.textSingleUse = Caption(panel, "TextSingleUse", Place::At({0.5f, 0.86f}, {440, 36}), 26,
+  page.textSingleUse = Caption(panel, "TextSingleUse", Place::At({0.5f, 0.855f}, {440, 30}), 24,
                                palette::kGold, engine::ui::TextAnchor::MiddleCenter);
+  const RowList list = List(panel);
   // The two advert buttons of the design (coins and keys for a video) are not offered on
   // desktop; their labels keep their places in the list.
   page.textBuy = {nullptr, nullptr};
-  int index = 0;
   for (const DataNode& good : data.Each("goods")) {
     const int code = Required<int>(good, "code");
     const GoodRow* spec = nullptr;
     for (const GoodRow& r : rows)
       if (r.code == code) spec = &r;
     if (!spec) good.Fail("code", "names no single-use good");
-    GameObject* row = Row(panel, spec->name, index++);
-    page.*(spec->title) = Caption(row, "Title", Place::At({0.35f, 0.75f}, {300, 30}), 24);
-    page.*(spec->note) = Caption(row, "Note", Place::At({0.35f, 0.4f}, {300, 40}), 14);
+    GameObject* elements = nullptr;
+    GameObject* row = Row(list, spec->name, elements);
+    page.*(spec->title) = Caption(elements, "Title", FromTop(32, 8, {280, 30}), 24);
+    page.*(spec->note) = Caption(row, "Note", FromTop(14, kRowClosed, {kRowWidth - 28, 44}), 15);
+    (page.*(spec->note))->SetAlignment(engine::ui::TextAnchor::UpperLeft);
     auto* stock = row->AddComponent<BuyItemController>();
     stock->codeItem = code;
-    stock->textTotal =
-        Caption(row, "Total", Place::At({0.35f, 0.1f}, {300, 22}), 16, palette::kGold);
+    stock->textTotal = Caption(elements, "Total", FromTop(32, 42, {280, 24}), 17, palette::kGold);
     if (code != 3) page.listSingleItems.emplace_back(row);
-    engine::ui::Button* buy = ui::TextButton(row, "ButBuy", Place::At({0.86f, 0.62f}, {110, 40}),
+    engine::ui::Button* buy = ui::TextButton(elements, "ButBuy", FromTopRight(10, 8, {110, 38}),
                                              palette::kGreen, "", 22, nullptr, "");
     auto* button = buy->gameObject().AddComponent<ButtonBuyItem>();
     buy->onClick.Add(*button, "ButtonClick");
     button->codeItem = code;
-    button->textCost = Caption(row, "Cost", Place::At({0.86f, 0.18f}, {110, 26}), 20,
+    button->textCost = Caption(elements, "Cost", FromTopRight(10, 48, {110, 24}), 20,
                                palette::kGold, engine::ui::TextAnchor::MiddleCenter);
     button->textCost->SetText(std::to_string(Required<int>(good, "price")));
     button->textNote = stock->textTotal;
@@ -104,31 +171,31 @@ void BuildUpgrades(PageShopItems& page, GameObject* panel, float maxCost) {
       {"RowHoverbike", &PageShopItems::textHoverbike, &PageShopItems::textHoverbikeNote},
       {"RowHoverboardU", &PageShopItems::textHoverboardU, &PageShopItems::textHoverboardUNote},
   };
+  const RowList list = List(panel);
   for (int code = 0; code < 6; ++code) {
     const UpgradeRow& spec = rows[code];
-    GameObject* row = Row(panel, spec.name, code);
-    page.*(spec.title) = Caption(row, "Title", Place::At({0.35f, 0.78f}, {300, 30}), 22);
-    page.*(spec.note) = Caption(row, "Note", Place::At({0.35f, 0.5f}, {300, 24}), 14);
-    GameObject* elements = ui::Panel(row, "AllElements", Place::Fill());
-    ui::Image(elements, "BarBack", Place::At({0.35f, 0.2f}, {290, 14}), Color(0, 0, 0, 0.5f))
+    GameObject* elements = nullptr;
+    GameObject* row = Row(list, spec.name, elements);
+    page.*(spec.title) = Caption(elements, "Title", FromTop(32, 8, {280, 28}), 22);
+    page.*(spec.note) = Caption(row, "Note", FromTop(14, kRowClosed, {kRowWidth - 28, 40}), 15);
+    (page.*(spec.note))->SetAlignment(engine::ui::TextAnchor::UpperLeft);
+    ui::Image(elements, "BarBack", FromTop(32, 46, {270, 14}), Color(0, 0, 0, 0.5f))
         ->SetRaycastTarget(false);
-    engine::ui::Image* bar =
-        ui::Image(elements, "Bar", Place::At({0.35f, 0.2f}, {290, 14}), palette::kGold);
+    engine::ui::Image* bar = ui::Image(elements, "Bar", FromTop(32, 46, {270, 14}), palette::kGold);
     bar->SetRaycastTarget(false);
     bar->SetType(engine::ui::ImageType::Filled);
     bar->SetFillMethod(engine::ui::FillMethod::Horizontal);
-    engine::ui::Text* error = Caption(elements, "Error", Place::At({0.35f, 0.2f}, {290, 24}), 18,
+    engine::ui::Text* error = Caption(elements, "Error", FromTop(32, 41, {270, 24}), 18,
                                       Color::White(), engine::ui::TextAnchor::MiddleCenter);
     auto* upgrade = row->AddComponent<UpgradesController>();
     upgrade->codeItem = code;
     upgrade->progressBox = bar;
     upgrade->maxCost = maxCost;
     upgrade->textNote = error;
-    upgrade->textCost = Caption(elements, "Cost", Place::At({0.86f, 0.18f}, {110, 26}), 20,
+    upgrade->textCost = Caption(elements, "Cost", FromTopRight(10, 48, {110, 24}), 20,
                                 palette::kGold, engine::ui::TextAnchor::MiddleCenter);
-    engine::ui::Button* buy =
-        ui::TextButton(elements, "ButBuy", Place::At({0.86f, 0.62f}, {110, 40}), palette::kGreen,
-                       "", 22, nullptr, "");
+    engine::ui::Button* buy = ui::TextButton(elements, "ButBuy", FromTopRight(10, 8, {110, 38}),
+                                             palette::kGreen, "", 22, nullptr, "");
     auto* button = buy->gameObject().AddComponent<ButtonUpgradesItem>();
     buy->onClick.Add(*button, "ButtonClick");
     button->codeItem = code;
@@ -141,9 +208,12 @@ void BuildUpgrades(PageShopItems& page, GameObject* panel, float maxCost) {
   }
 }
 
-void Counter(GameObject* canvas, const std::string& name, float x, TextRef& label, Color color) {
-  ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {24, 24}, {-44, 0}), color)
-      ->SetRaycastTarget(false);
+void Counter(GameObject* canvas, const std::string& name, float x, TextRef& label, Color color,
+             icons::Icon icon) {
+  engine::ui::Image* image =
+      ui::Image(canvas, "Icon" + name, Place::At({x, 0.95f}, {28, 28}, {-46, 0}), Color::White());
+  image->SetSprite(icons::Get(icon));
+  image->SetRaycastTarget(false);
   label = Caption(canvas, name, Place::At({x, 0.95f}, {100, 36}, {18, 0}), 26, color);
 }
 
@@ -161,8 +231,8 @@ void BuildShopPage(engine::World& w) {
   camera->transform().SetPosition({-400, 0, 0});
 
   GameObject* canvas = ui::Canvas(w, "CanvasShop", 5, root);
-  Counter(canvas, "TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255));
-  Counter(canvas, "TextCoin", 0.45f, page->textCoin, palette::kGold);
+  Counter(canvas, "TextKey", 0.15f, page->textKey, Color::Bytes(120, 200, 255), icons::Icon::key);
+  Counter(canvas, "TextCoin", 0.45f, page->textCoin, palette::kGold, icons::Icon::coin);
   page->textHighScore = Caption(canvas, "TextHighScore", Place::At({0.8f, 0.95f}, {150, 36}), 26,
                                 palette::kText, engine::ui::TextAnchor::MiddleCenter);
   page->textHighScore->gameObject().AddComponent<EffectUpScore>();

@@ -1,8 +1,9 @@
 #include "UiBuild.h"
 
+#include "Icons.h"
 #include "Palette.h"
-
 #include "floor/LabelLanguage.h"
+#include "floor/ButtonStatus.h"
 
 namespace content::ui {
 
@@ -91,6 +92,34 @@ engine::ui::Button* IconButton(GameObject* parent, const std::string& name, cons
 
 engine::ui::Text* ButtonLabel(engine::ui::Button* button) {
   return button->gameObject().Find("Text")->GetComponent<engine::ui::Text>();
+}
+
+ButtonStatus* AddButtonStatus(engine::ui::Button* button) {
+  // A disabled button is greyed out: its colour's brightness, dimmed, and half seen through.
+  auto grey = [](engine::Color c, float dim) {
+    const float v = (0.3f * c.r + 0.59f * c.g + 0.11f * c.b) * dim;
+    return engine::Color(v, v, v, c.a * 0.6f);
+  };
+  GameObject& o = button->gameObject();
+  auto* status = o.AddComponent<ButtonStatus>();
+  status->myBackground = o.GetComponent<engine::ui::Image>();
+  if (GameObject* text = o.Find("Text")) status->myText = text->GetComponent<engine::ui::Text>();
+  if (GameObject* icon = o.Find("Icon")) status->myIcon = icon->GetComponent<engine::ui::Image>();
+  status->enableColorBackground = status->myBackground->color();
+  status->disableColorBackground = grey(status->enableColorBackground, 0.7f);
+  status->enableColorText = status->myText ? status->myText->color() : engine::Color::White();
+  status->disableColorText = grey(status->enableColorText, 0.8f);
+  // The two looks are the whole difference: no second, general tint on top.
+  button->disabledColor = button->normalColor;
+  status->Enable();
+  return status;
+}
+
+GameObject* SaleBadge(engine::World& w) {
+  if (GameObject* made = w.FindTemplate("IconSale")) return made;
+  GameObject* badge = w.CreateTemplate("IconSale");
+  engine::ui::AddWidget<engine::ui::Image>(*badge)->SetSprite(icons::Get(icons::Icon::sale));
+  return badge;
 }
 
 const std::string& Tr(const AllLanguages::Texts& key) {

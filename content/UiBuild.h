@@ -11,6 +11,8 @@
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
 
+class ButtonStatus;
+
 namespace content::ui {
 
 // Where a widget sits in its parent: anchors (fractions of the parent), size and offset of its
@@ -71,5 +73,10 @@ engine::ui::Button* TextButton(engine::GameObject* parent, const std::string& na
 // The foot of a page between runs: home ("<", ButtonGoHomeClick), play (ButtonPlayClick) and
 // ranking ("#", ButtonRankClick) on `page`; returns the play button's label.
 engine::ui::Text* PageFootButtons(engine::GameObject* canvas, engine::Component* page);
+// Gives a button made by TextButton or IconButton its two looks (ButtonStatus): its colours now
+// when enabled, greyed when disabled. It starts enabled.
+ButtonStatus* AddButtonStatus(engine::ui::Button* button);
+// The sale badge an item on sale points to (a template holding the badge picture).
+engine::GameObject* SaleBadge(engine::World& w);
 
 }  // namespace content::ui

@@ -125,6 +125,8 @@ class Modules {
   static void ShowPanelEffectAddPoint(int pointAdd, engine::Vector3 location,
                                       engine::GameObject* parent, float timeDestroy);
   static void ShowMessageBonusRoad(int typeMessage);
+  // A race's result text: 0 a win (with a milestone's title and coins, when it paid), 1 a loss.
+  static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
   static void SetStatusButShareVideo(engine::GameObject* objButton);
 
   // ---- profile (saved entries) ----

@@ -57,6 +57,20 @@ std::string RemoveSpaces(std::string s) {
   std::erase(s, ' ');
   return s;
 }
+
+// A typed name as the scrambled store can keep it: its scrambled copy holds only the characters
+// of the store's table, so a name with any other one (a space above all) would not read back
+// and the next launch would make up a new name. Those characters are left out instead.
+std::string StorableName(const std::string& name) {
+  std::string kept;
+  for (char c : name)
+    for (const std::string& allowed : SaveLoadData::banKyTu)
+      if (allowed[0] == c) {
+        kept += c;
+        break;
+      }
+  return kept;
+}
 }  // namespace
 
 std::optional<int> Modules::ParseCount(const std::string& value) {
@@ -344,10 +358,10 @@ void Modules::SaveBonusWinFirst() {
        Decimal(bonusFirst) + ";" + Decimal(bonusWin) + ";" + Decimal(totalWin));
 }
 void Modules::SaveNetworkNamePlay() {
-  Save("NetworkNamePlay", namePlayOnline);
+  Save("NetworkNamePlay", StorableName(namePlayOnline));
 }
 void Modules::SaveNetworkNameRoom() {
-  Save("NetworkNameRoom", nameRoomOnline);
+  Save("NetworkNameRoom", StorableName(nameRoomOnline));
 }
 
 void Modules::SaveSettingValue() {

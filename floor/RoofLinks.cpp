@@ -56,6 +56,12 @@ class NoRoof final : public RoofLinks {
   void ShowHeroOnSkis(engine::GameObject&, engine::GameObject&) override { Missing(); }
   void ShowHeroIdle(engine::GameObject&) override { Missing(); }
   std::string CountryCode(engine::SystemLanguage) override { return Missing(), "Null"; }
+  void ShowMessageWinLose(int, const std::string&, int) override { Missing(); }
+  void StartRaceRun() override { Missing(); }
+  void EnablePauseButton() override { Missing(); }
+  void ShowRaceStage(bool, engine::Ref<engine::GameObject>&) override { Missing(); }
+  void CancelRoom() override { Missing(); }
+  void ResetRoom() override { Missing(); }
 };
 
 NoRoof noRoof;
@@ -77,6 +83,9 @@ void Modules::ResetGame() {
 }
 bool Modules::HandleReborn() {
   return Roof().HandleReborn();
+}
+void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) {
+  Roof().ShowMessageWinLose(typeMessage, textTitle, valueBonus);
 }
 void Modules::HandleGameOver() {
   Roof().HandleGameOver();

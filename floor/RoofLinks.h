@@ -95,6 +95,21 @@ class RoofLinks {
   // ---- online ----
   // The country code of a system language, as the score server files players.
   virtual std::string CountryCode(engine::SystemLanguage language) = 0;
+  // The race's result text over the run screen (Modules::ShowMessageWinLose).
+  virtual void ShowMessageWinLose(int typeMessage, const std::string& textTitle,
+                                  int valueBonus) = 0;
+  // Starts the run of a race, as the tap to play does (without its sound), closing the lobby.
+  virtual void StartRaceRun() = 0;
+  // The run screen's pause button takes presses again.
+  virtual void EnablePauseButton() = 0;
+  // The run screen gives way to the result stage: the in-run interface hidden, the hero stopped
+  // after a win, and `model` replaced by a copy of the hero's win or lose pose under
+  // Modules::parentResultOnline.
+  virtual void ShowRaceStage(bool gameWin, engine::Ref<engine::GameObject>& model) = 0;
+  // The race manager's, for the hero: leave the race's room (a crash), and tidy the manager up
+  // after the hero left the playfield.
+  virtual void CancelRoom() = 0;
+  virtual void ResetRoom() = 0;
 };
 
 // The installed roof. Before InstallRoof, a stand-in that does nothing and logs one error line,

@@ -301,8 +301,11 @@ void HeroController::ShowPanelCrack() {
 void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame == StatusGame::stop) return;
   Roof().StopRecording();
-  // No revive in an online race: the race manager lets the room go when it sees the crash.
-  if (Modules::startViewOnline) return;
+  // No revive in an online race: leaving the room decides the race for both players.
+  if (Modules::startViewOnline) {
+    Roof().CancelRoom();
+    return;
+  }
   // A revive or a stop since the crash wins.
   if (Modules::statusGame != StatusGame::over) return;
   GameObject* box = Modules::mesSaveMeBox.get();

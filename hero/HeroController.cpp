@@ -43,9 +43,11 @@ void HeroController::Update() {
     return;
   }
   if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
-    // Off the playfield: the run ends without a revive offer. An online room is let go by the
-    // race manager when it sees the state change.
+    // Off the playfield: the run ends without a revive offer, and a race with it. Leaving the
+    // room tells the rival, who would otherwise race on alone.
     Modules::startViewOnline = false;
+    Roof().ResetRoom();
+    Roof().CancelRoom();
     Modules::statusGame = StatusGame::over;
     Modules::HandleGameOver();
   }

@@ -1,6 +1,7 @@
 #include "online/PageAchievement.h"
 
 #include "floor/HeroShowcase.h"
+#include "online/BoardList.h"
 
 #include <string>
 
@@ -319,42 +320,17 @@ void PageAchievement::BuildList(ScoreBoard board,
     return;
   }
   if (!*s.temp) return;
-  *s.avatars = std::make_shared<AvatarList>();
+  *s.avatars = std::make_shared<AvatarList>((*rows).size());
   if (*s.shown) world().Destroy(s.shown->get());
-  GameObject* list = world().Instantiate(**s.temp, {0, 0, 0}, engine::Quaternion::Identity());
+  AvatarLoader load;
+  if (PageShows())
+    load = [this, board](int index, const std::string& url, engine::ui::Image& image) {
+      StartRoutine(board == ScoreBoard::country ? LoadImageCountry(url, index, &image)
+                   : board == ScoreBoard::world ? LoadImageWorld(url, index, &image)
+                                                : LoadImageMultiplayer(url, index, &image));
+    };
+  GameObject* list = BuildBoardList(world(), **s.temp, *rows, load);
   *s.shown = list;
-  GameObject* content = list->Find("Content");
-  GameObject* item = content ? content->Find("Item") : nullptr;
-  if (!item) return;
-  item->SetActive(!rows->empty());
-  // Rows stand one under the other, a small gap apart, and the content grows to hold them.
-  auto* lead = item->GetComponent<engine::ui::RectTransform>();
-  const float step = lead ? lead->sizeDelta().y + 4 : 0;
-  if (auto* box = content->GetComponent<engine::ui::RectTransform>())
-    box->SetSizeDelta({box->sizeDelta().x, step * static_cast<float>(rows->size())});
-  for (size_t i = 0; i < rows->size(); ++i) {
-    const BoardRow& row = (*rows)[i];
-    GameObject* line = i == 0 ? item : world().Instantiate(*item, content);
-    if (auto* rect = line->GetComponent<engine::ui::RectTransform>(); rect && lead && i > 0)
-      rect->SetAnchoredPosition(lead->anchoredPosition() -
-                                engine::Vector2(0, step * static_cast<float>(i)));
-    if (i % 2 == 1)
-      if (auto* tint = line->GetComponent<engine::ui::Image>())
-        tint->SetColor(Modules::colorListLine);
-    if (engine::ui::Text* name = ChildText(*line, "Name")) name->SetText(row.name);
-    (*s.avatars)->emplace_back();
-    if (PageShows())
-      if (GameObject* avatar = line->Find("Avatar"))
-        if (auto* image = avatar->GetComponent<engine::ui::Image>()) {
-          const int index = static_cast<int>(i);
-          StartRoutine(board == ScoreBoard::country ? LoadImageCountry(row.avatar, index, image)
-                       : board == ScoreBoard::world
-                           ? LoadImageWorld(row.avatar, index, image)
-                           : LoadImageMultiplayer(row.avatar, index, image));
-        }
-    if (engine::ui::Text* score = ChildText(*line, "Score")) score->SetText(row.value);
-    if (engine::ui::Text* index = ChildText(*line, "Index")) index->SetText(std::to_string(i + 1));
-  }
   list->transform().SetPosition(s.point);
   list->SetParent(s.parent->get(), false);
   Show(*s.loading, false);

@@ -1,6 +1,7 @@
 #include "ChangeImageClick.h"
 
 #include "engine/ui/Image.h"
+#include "floor/RotateZModels.h"
 #include "pages/PageConstructHero.h"
 
 void ChangeImageClick::ButtonClick(const std::string& function) {
@@ -13,14 +14,27 @@ void ChangeImageClick::ButtonClick(const std::string& function) {
   OpenImageFront();
 }
 
+void ChangeImageClick::SetLayers(const char* layer) {
+  // The badge (child 0) and the thumbnail's model (child 1): the thumbnail camera draws both
+  // layers, so the model shows either way.
+  for (size_t i = 0; i < 2; ++i)
+    if (engine::GameObject* child = gameObject().GetChild(i)) Modules::SetLayer(child, layer, true);
+}
+
+namespace {
+RotateZModels* Spinner(engine::GameObject& item) {
+  engine::GameObject* model = item.GetChild(1);
+  return model ? model->GetComponent<RotateZModels>() : nullptr;
+}
+}  // namespace
+
 void ChangeImageClick::OpenImageFront() {
   if (auto* image = gameObject().GetComponent<engine::ui::Image>()) {
     if (spriteFrontButton.valid()) image->SetSprite(spriteFrontButton);
     image->SetColor(colorFontButton);
   }
-  if (engine::GameObject* badge = gameObject().GetChild(0))
-    Modules::SetLayer(badge, "Default", true);
-  spinning = speedRotate != 0;
+  SetLayers("Default");
+  if (RotateZModels* spin = Spinner(gameObject())) spin->StartRotate();
 }
 
 void ChangeImageClick::CloseImageFront() {
@@ -28,19 +42,6 @@ void ChangeImageClick::CloseImageFront() {
     if (spriteOriginButton.valid()) image->SetSprite(spriteOriginButton);
     image->SetColor(colorOriginButton);
   }
-  if (engine::GameObject* badge = gameObject().GetChild(0))
-    Modules::SetLayer(badge, "PXR-Night", true);
-  if (spinning)
-    if (engine::GameObject* model = gameObject().GetChild(1))
-      model->transform().SetLocalEulerAngles(originAngle);
-  spinning = false;
-}
-
-void ChangeImageClick::FixedUpdate() {
-  if (!spinning) return;
-  engine::GameObject* model = gameObject().GetChild(1);
-  if (!model) return;
-  engine::Vector3 angles = model->transform().localEulerAngles();
-  angles.z += speedRotate * world().time().fixedDeltaTime();
-  model->transform().SetLocalEulerAngles(angles);
+  SetLayers("PXR-Night");
+  if (RotateZModels* spin = Spinner(gameObject())) spin->StopRotate();
 }

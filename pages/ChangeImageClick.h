@@ -1,6 +1,6 @@
 // A thumbnail of the character page: a button that asks the page to show its item and looks
-// lit while its item is the one viewed. A hoverboard's model (child 1) spins while lit and is
-// set back to its start angles when the thumbnail goes dark.
+// lit while its item is the one viewed. A hoverboard's model (child 1, with a RotateZModels)
+// spins while lit and is set back to its start angles when the thumbnail goes dark.
 #pragma once
 
 #include <string>
@@ -21,14 +21,12 @@ class ChangeImageClick : public engine::Script<ChangeImageClick> {
   engine::Sprite spriteFrontButton, spriteOriginButton;
   engine::Color colorFontButton = engine::Color::White();
   engine::Color colorOriginButton{1, 1, 1, 0.5f};
-  // Spinning of a hoverboard model, degrees per second; 0 for a character.
-  float speedRotate = 0;
-  engine::Vector3 originAngle{};
-  bool spinning = false;
 
   void ButtonClick(const std::string& function);
   void ButtonClickHero() { ButtonClick(nameFunction); }
   void OpenImageFront();
   void CloseImageFront();
-  void FixedUpdate() override;
+
+ private:
+  void SetLayers(const char* layer);
 };

@@ -9,6 +9,7 @@
 #include "floor/AllLanguages.h"
 #include "floor/EffectUpScore.h"
 #include "floor/RoofLinks.h"
+#include "floor/RotateZModels.h"
 #include "floor/SkisController.h"
 #include "pages/ChangeImageClick.h"
 #include "pages/ShopGoods.h"
@@ -221,13 +222,12 @@ void PageConstructHero::BuildThumbSkis() {
       w.Instantiate(*board, pointShowThumSkis, engine::Quaternion::Identity(), nullptr);
   model->transform().SetLocalScale(scaleShowThumSkis);
   model->transform().SetLocalEulerAngles(kSkisThumbAngles);
+  model->AddComponent<RotateZModels>()->originAngle = kSkisThumbAngles;
   if (GameObject* badge = item->GetChild(0))
     ShowSale(badge->GetComponent<engine::ui::Image>(), skis ? skis->iconSale.get() : nullptr);
   model->SetParent(item, false);
   if (!thumb) return;
   thumb->codeObject = code;
-  thumb->speedRotate = speedRotateThumb;
-  thumb->originAngle = kSkisThumbAngles;
   if (code == codeSkisChoose) {
     thumb->OpenImageFront();
     indexChooseSkis = i;

@@ -56,8 +56,6 @@ class PageConstructHero : public engine::Script<PageConstructHero> {
   int runLoadListHero = 0, runLoadListSkis = 0;
   bool showErrorHero = false, showErrorSkis = false;
   TextRef textCharactersA, textCharactersB, textHoverboardA, textHoverboardB, textPlay;
-  // Degrees per second of a lit hoverboard thumbnail.
-  float speedRotateThumb = 100;
   // Canvas units between neighbouring thumbnails in a list (set by the page's layout).
   float spacingThumb = 0;
 

@@ -54,6 +54,12 @@ class GameRoof final : public RoofLinks, private Modules {
   void ShowHeroOnSkis(engine::GameObject& hero, engine::GameObject& skis) override;
 
   std::string CountryCode(engine::SystemLanguage language) override;
+  void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus) override;
+  void StartRaceRun() override;
+  void EnablePauseButton() override;
+  void ShowRaceStage(bool gameWin, engine::Ref<engine::GameObject>& model) override;
+  void CancelRoom() override;
+  void ResetRoom() override;
 };
 
 // The lock over a head-start button: shown while the hoverbike is forbidden.

@@ -12,7 +12,7 @@
 #include "hero/ItemInformation.h"
 #include "online/LoadListEnemy.h"
 #include "online/PageAchievement.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "pages/PageHighScore.h"
 #include "pages/PageOpenMysteryBox.h"
 #include "platform/AndroidTool.h"

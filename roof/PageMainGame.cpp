@@ -12,7 +12,7 @@
 #include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "track/ChangeHeightFog.h"
 #include "track/ShadowFixed.h"
 #include "track/TerrainController.h"

@@ -50,6 +50,7 @@ class PageMainGame : public engine::Script<PageMainGame> {
     r.Add("ButtonHeroClick", &PageMainGame::ButtonHeroClick);
     r.Add("ButtonShopClick", &PageMainGame::ButtonShopClick);
     r.Add("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick);
+    r.Add("ButtonNetworkClick", &PageMainGame::ButtonNetworkClick);
     r.Add("ButtonSettingClick", &PageMainGame::ButtonSettingClick);
     r.Add("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick);
     r.Add("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick);
@@ -169,6 +170,8 @@ class PageMainGame : public engine::Script<PageMainGame> {
   void ButtonHeroClick();
   void ButtonShopClick();
   void ButtonOnlineClick();
+  // Opens the lobby box (named rooms and the multiplayer ranking).
+  void ButtonNetworkClick();
   void ButtonSettingClick();
   void ButtonSkisMenuClick();
   void ButtonKeyMenuClick();

@@ -4,11 +4,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "floor/SceneAnimation.h"
 #include "online/ChallengeController.h"
+#include "online/MessageFindOpponent.h"
+#include "online/MessageNetwork.h"
 #include "online/MissionsController.h"
+#include "online/NetworkMagnager.h"
 #include "online/PageAchievement.h"
-#include "pages/ButtonStatus.h"
 #include "pages/CooldownKey.h"
 #include "pages/CooldownSkis.h"
 #include "pages/MessageInviteFB.h"
@@ -77,7 +80,16 @@ void PageMainGame::ButtonShopClick() {
 
 void PageMainGame::ButtonOnlineClick() {
   ButtonSound();
-  OpenBox(findOpponentsBox);
+  OpenBox(findOpponentsBox, &MessageFindOpponent::CallStart);
+}
+
+void PageMainGame::ButtonNetworkClick() {
+  // From the search to the lobby: the search lets its room go first.
+  if (findOpponentsBox && findOpponentsBox->activeSelf())
+    if (auto* search = findOpponentsBox->GetComponent<MessageFindOpponent>())
+      search->ButtonCloseBox();
+  if (NetworkMagnager* manager = NetworkMagnager::Main()) manager->Connect();
+  OpenBox(networkBox, &MessageNetwork::CallStart);
 }
 
 void PageMainGame::ButtonSettingClick() {

@@ -120,7 +120,9 @@ void SceneRenderer::DrawView(const DrawList& list, const View& view, int& calls)
   GLbitfield clear = GL_DEPTH_BUFFER_BIT;
   if (view.clear != engine::CameraClear::DepthOnly) {
     const engine::Color c = view.sky.visible ? view.sky.horizon : view.background;
-    glClearColor(c.r, c.g, c.b, 1);
+    // A texture keeps the background's transparency, so a picture of a few models can be laid
+    // over the interface; the screen is always opaque.
+    glClearColor(c.r, c.g, c.b, view.target ? c.a : 1);
     clear |= GL_COLOR_BUFFER_BIT;
   }
   glClear(clear);

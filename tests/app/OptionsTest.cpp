@@ -32,11 +32,25 @@ TEST(Options, TheWindowRunsUntilClosedUnlessFramesAreGiven) {
   }
 }
 
+struct ParseCase {
+  std::vector<std::string> args;
+  const char* error;  // empty: accepted
+};
+
+// Each command line is accepted, or refused with an error containing the case's text.
+template <size_t N>
+void ExpectParses(const ParseCase (&cases)[N]) {
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::string error;
+    std::optional<app::Options> o = app::ParseOptions(c.args, error);
+    EXPECT_EQ(o.has_value(), *c.error == 0);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 TEST(Options, AnUnknownSceneIsAnErrorThatListsTheScenes) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* error;  // empty: accepted
-  } cases[] = {
+  const ParseCase cases[] = {
       {{"--scene", "test"}, ""},
       {{"--scene", "MainGame"}, ""},
       {{"--headless", "--scene", "Loading"}, ""},
@@ -44,13 +58,26 @@ TEST(Options, AnUnknownSceneIsAnErrorThatListsTheScenes) {
       {{"--headless", "--scene", "nope"}, "there is no scene 'nope'"},
       {{"--headless", "--autoplay", "--scene", "test"}, "leave out --scene"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.back());
-    std::string error;
-    std::optional<app::Options> o = app::ParseOptions(c.args, error);
-    EXPECT_EQ(o.has_value(), *c.error == 0);
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
-  }
+  ExpectParses(cases);
+}
+
+TEST(Options, TheHeadlessRaceTakesItsOwnOptionsOnly) {
+  const ParseCase cases[] = {
+      {{"--headless", "--race", "--race-name", "Ann", "--race-crash", "2.5", "--race-avatar"}, ""},
+      {{"--headless", "--race", "--race-seconds", "30"}, ""},
+      {{"--race"}, "--race runs headless"},
+      {{"--headless", "--race", "--autoplay"}, "without --autoplay"},
+      {{"--headless", "--race-name", "Ann"}, "are for --race"},
+      {{"--headless", "--race", "--race-crash", "0"}, "between 0 and 600"},
+      {{"--headless", "--race", "--race-seconds", "soon"}, "not 'soon'"},
+  };
+  ExpectParses(cases);
+  std::string error;
+  const auto o = app::ParseOptions({"--headless", "--race", "--race-crash", "2.5"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->race);
+  EXPECT_EQ(o->raceCrash, 2.5);
+  EXPECT_EQ(o->raceSeconds, 60);
 }
 
 }  // namespace

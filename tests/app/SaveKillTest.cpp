@@ -97,7 +97,9 @@ TEST_F(SaveKillTest, KillsDuringSavesLoseNothingThatWasSaved) {
   const auto start = std::chrono::steady_clock::now();
   int kills = 0;
   while (kills < kKills && std::chrono::steady_clock::now() - start < kBudget) {
-    Launch(delayMs(random));
+    // Every eighth launch lives long enough to finish saves even on a loaded machine, so that
+    // the rounds checked never depend on how busy the machine is.
+    Launch(kills % 8 == 7 ? 400 : delayMs(random));
     if (HasFatalFailure() || HasFailure()) break;
     ++kills;
   }

@@ -1,13 +1,17 @@
 // The shop on the real main scene: the doubling upgrade prices and their cap, refusals for too
 // few coins and at the caps with their red notes that return, the stock limits, a bought box
-// opening at once, and the way home.
+// opening at once, the accordion rows, and the way home.
 #include "GameFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
 #include "pages/ButtonBuyItem.h"
+#include "pages/ButtonDownItem.h"
 #include "pages/ButtonUpgradesItem.h"
 #include "pages/PageOpenMysteryBox.h"
 #include "pages/PageShopItems.h"
@@ -179,6 +183,91 @@ TEST_F(ShopPage, TheTabsSwitchThePanelsAndTheBackKeyGoesHome) {
   TapKey(engine::Key::Back);
   EXPECT_FALSE(Modules::containShopItem->activeSelf());
   EXPECT_TRUE(Modules::containMainGame->activeSelf());
+}
+
+TEST_F(ShopPage, ARowOpensAndClosesInItsStepsAndOpeningOneClosesTheOthers) {
+  Open();
+  page->ButtonUpgradesClick();
+  StepFrames(1);
+  auto handle = [&](const char* row) {
+    return Row(row)->Find("AllElements/ButDown")->GetComponent<ButtonDownItem>();
+  };
+  auto height = [&](const char* row) {
+    return Row(row)->GetComponent<engine::ui::LayoutElement>()->preferredHeight;
+  };
+  auto press = [&](const char* row) { handle(row)->GetComponent<engine::ui::Button>()->Click(); };
+  auto top = [&](const char* row) { return Row(row)->transform().localPosition().y; };
+  ButtonDownItem* jetpack = handle("RowJetpack");
+  const float closed = jetpack->minHeightItem, open = jetpack->maxHeightItem;
+  const int steps = jetpack->timeRun;
+  ASSERT_LT(closed, open);
+  ASSERT_GT(steps, 1);
+  const float step = (open - closed) / static_cast<float>(steps);
+  const float sneakerTop = top("RowSneaker");
+  EXPECT_EQ(height("RowJetpack"), closed);
+
+  press("RowJetpack");
+  StepFrames(1, 0.02);  // one physics step a frame
+  EXPECT_FLOAT_EQ(height("RowJetpack"), closed + step);
+  press("RowJetpack");  // while it moves, a press does nothing
+  StepFrames(steps, 0.02);
+  EXPECT_FLOAT_EQ(height("RowJetpack"), open);
+  EXPECT_TRUE(jetpack->statusOpen);
+  EXPECT_FALSE(jetpack->mesRun);
+  EXPECT_FLOAT_EQ(top("RowSneaker"), sneakerTop - (open - closed)) << "the rows under it move";
+
+  // Opening another row closes this one, both in the same steps.
+  press("RowMagnet");
+  StepFrames(1, 0.02);
+  EXPECT_FLOAT_EQ(height("RowMagnet"), closed + step);
+  EXPECT_FLOAT_EQ(height("RowJetpack"), open - step);
+  StepFrames(steps, 0.02);
+  EXPECT_FLOAT_EQ(height("RowMagnet"), open);
+  EXPECT_FLOAT_EQ(height("RowJetpack"), closed);
+  EXPECT_FALSE(jetpack->statusOpen);
+  EXPECT_TRUE(handle("RowMagnet")->statusOpen);
+
+  // A press on an open row closes it.
+  press("RowMagnet");
+  StepFrames(steps + 1, 0.02);
+  EXPECT_FLOAT_EQ(height("RowMagnet"), closed);
+  EXPECT_FALSE(handle("RowMagnet")->statusOpen);
+}
+
+TEST_F(ShopPage, ARowOpenedLowOnTheScreenPullsTheListUpWhileItOpens) {
+  Open();
+  page->ButtonUpgradesClick();
+  StepFrames(1);
+  ButtonDownItem* row =
+      Row("RowHoverboardU")->Find("AllElements/ButDown")->GetComponent<ButtonDownItem>();
+  auto* list = row->objParent->GetComponent<engine::ui::RectTransform>();
+  const float start = list->anchoredPosition().y, across = list->anchoredPosition().x;
+  struct Case {
+    float pointerY;  // reference screen units from the bottom
+    bool pulls;
+  };
+  for (const Case c : {Case{row->pointWorld - 40, true}, Case{row->pointWorld + 40, false}}) {
+    const float screenHeight = static_cast<float>(world().input().screenHeight());
+    PointerMove({40, c.pointerY * screenHeight / Modules::KTCScenes.second});
+    StepFrames(1);
+    row->ButtonDown();
+    EXPECT_EQ(row->pullUp, c.pulls) << c.pointerY;
+    StepFrames(3, 0.02);
+    EXPECT_FLOAT_EQ(list->anchoredPosition().y, start + (c.pulls ? 3 * row->stepRun : 0))
+        << c.pointerY;
+    // Meanwhile the list neither glides nor springs back; afterwards it does again.
+    EXPECT_EQ(row->myScrollrect->elasticity, 0) << c.pointerY;
+    EXPECT_EQ(row->myScrollrect->decelerationRate, 0) << c.pointerY;
+    StepFrames(row->timeRun, 0.02);
+    // Done, the list is back inside its limits: it is shorter than its view.
+    EXPECT_FLOAT_EQ(list->anchoredPosition().y, start) << c.pointerY;
+    EXPECT_FLOAT_EQ(list->anchoredPosition().x, across) << "it scrolls up and down only";
+    EXPECT_GT(row->myScrollrect->elasticity, 0) << c.pointerY;
+    EXPECT_EQ(row->myScrollrect->elasticity, row->originElas) << c.pointerY;
+    EXPECT_EQ(row->myScrollrect->decelerationRate, row->originDeceler) << c.pointerY;
+    row->ButtonUp();
+    StepFrames(row->timeRun + 1, 0.02);
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
 #include "hero/ParticleEffect.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "roof/ButtonItemBuy.h"
 #include "roof/PageMainGame.h"
 
@@ -185,7 +185,7 @@ TEST_F(MainPageScene, ATapOnTheMenuPlaysTheMenuAnimationThenTheIntroThenTheRun) 
   EXPECT_TRUE(page->containUIPlay->activeSelf());
   EXPECT_EQ(Modules::mainCharacter->transform().position().x, target.x);
   auto* pause = page->buttonPause->GetComponent<ButtonStatus>();
-  EXPECT_TRUE(pause->statusEnabled);
+  EXPECT_TRUE(pause->enabled());
   // The police car stays behind 5 s after the intro began.
   ASSERT_TRUE(page->carPolice);
   StepSeconds(5.0 - page->timeAniStart);

@@ -11,7 +11,7 @@
 #include "track/RotateParticleSpeed.h"
 #include "track/RotateQuads.h"
 #include "track/RotateSkyBox.h"
-#include "track/RotateZModels.h"
+#include "floor/RotateZModels.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollArea.h"
 
 namespace engine::ui {
@@ -155,13 +156,15 @@ const RectTransform::Parts& RectTransform::parts() {
       p.owner == gameObject().handle() && p.componentCount == gameObject().components().size();
   // A part that was destroyed since (its Ref reads null) means the list is stale too.
   for (const Ref<Graphic>& g : p.graphics) valid = valid && g;
-  valid = valid && (!p.mask.handle() || p.mask) && (!p.canvas.handle() || p.canvas);
+  valid = valid && (!p.mask.handle() || p.mask) && (!p.canvas.handle() || p.canvas) &&
+          (!p.group.handle() || p.group);
   if (valid) return p;
   p = Parts{};
   for (const auto& c : gameObject().components()) {
     if (auto* g = dynamic_cast<Graphic*>(c.get())) p.graphics.push_back(g);
     if (auto* m = dynamic_cast<Mask*>(c.get()); m && !p.mask) p.mask = m;
     if (auto* k = dynamic_cast<Canvas*>(c.get()); k && !p.canvas) p.canvas = k;
+    if (auto* v = dynamic_cast<VerticalLayoutGroup*>(c.get()); v && !p.group) p.group = v;
   }
   p.componentCount = gameObject().components().size();
   p.owner = gameObject().handle();

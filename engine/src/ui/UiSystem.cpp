@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/ScrollArea.h"
 
@@ -99,6 +100,11 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const Matrix4x
     // A canvas further down is a root of its own, laid out in its place in the order.
     Canvas* nested = rt ? rt->parts().canvas.get() : child->GetComponent<Canvas>();
     if (nested && nested->isActiveAndEnabled()) continue;
+    // A group first sets its own height and its rows' places, which the rectangles below use.
+    if (rt)
+      if (VerticalLayoutGroup* group = rt->parts().group.get();
+          group && group->isActiveAndEnabled())
+        group->Arrange();
     const Transform& t = child->transform();
     Rect childRect = rt ? rt->FollowParent(rect, rectOwner) : rect;
     Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());

@@ -27,6 +27,7 @@ namespace engine::ui {
 class Canvas;
 class Graphic;
 class Mask;
+class VerticalLayoutGroup;
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;  // (x, y) is the lower-left corner
@@ -106,6 +107,7 @@ class RectTransform : public Script<RectTransform> {
     std::vector<Ref<Graphic>> graphics;
     Ref<Mask> mask;
     Ref<Canvas> canvas;
+    Ref<VerticalLayoutGroup> group;
     size_t componentCount = static_cast<size_t>(-1);
     Handle owner;  // a copy on another object finds its own parts
   };

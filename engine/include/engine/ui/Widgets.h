@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/MethodBinding.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"

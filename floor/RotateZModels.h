@@ -1,5 +1,5 @@
 // Spins a shown model about its own z axis on request (a hoverboard thumbnail while it is
-// picked); stopping puts it back at its resting angle.
+// picked, a prize on the results pages); stopping puts it back at its resting angle.
 #pragma once
 
 #include "engine/Engine.h"
