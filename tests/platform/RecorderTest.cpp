@@ -12,7 +12,7 @@
 #include "engine/video/VideoEncoder.h"
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
-#include "pages/ButtonStatus.h"
+#include "floor/ButtonStatus.h"
 #include "platform/Recorder.h"
 #include "roof/PageMainGame.h"
 
@@ -51,7 +51,7 @@ TEST_F(Recording, WithoutFramesToRecordEveryOperationRefusesAndTheButtonStaysOff
   page->ButtonRecord();
   EXPECT_EQ(page->statusRecord, 0) << "a refused start changes nothing";
   Modules::SetStatusButShareVideo(page->butShareVideo.get());
-  EXPECT_FALSE(page->butShareVideo->GetComponent<ButtonStatus>()->statusEnabled);
+  EXPECT_FALSE(page->butShareVideo->GetComponent<ButtonStatus>()->enabled());
   EXPECT_FALSE(std::filesystem::exists(dataFolder() / "videos"));
 }
 
@@ -78,7 +78,7 @@ TEST_F(Recording, ARecordedRunIsSharedAsAVideoFile) {
   Feed(30);
   EXPECT_TRUE(recorder->TakeThumbnail());
   Modules::SetStatusButShareVideo(page->butShareVideo.get());
-  EXPECT_TRUE(page->butShareVideo->GetComponent<ButtonStatus>()->statusEnabled);
+  EXPECT_TRUE(page->butShareVideo->GetComponent<ButtonStatus>()->enabled());
 
   Modules::totalScore = 987;
   Modules::scorePlayer = 12;
