@@ -12,6 +12,7 @@
 #include "hero/HeroController.h"
 #include "hero/MessageSaveMe.h"
 #include "roof/PageMainGame.h"
+#include "roof/RunRecorder.h"
 #include "track/BarrierInformation.h"
 #include "track/TerrainController.h"
 
@@ -59,16 +60,7 @@ const char* Ending(const HeroController& hero) {
     default:
       break;
   }
-  switch (hero.statusHero) {
-    case StatusHero::fallA:
-      return "crashed";
-    case StatusHero::fallB:
-      return "thrown back";
-    case StatusHero::fallC:
-      return "caught by the chaser";
-    default:
-      return "left the track";
-  }
+  return RunEnding();
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "FreshProfile.h"
 #include "GameSetup.h"
 #include "RaceRunner.h"
+#include "ReplayCommands.h"
 #include "SaveLoop.h"
 #include "TestScene.h"
 #include "engine/Engine.h"
@@ -99,6 +100,7 @@ int RunAutoplay(const Options& options) {
                   options.runs);
       result = 1;
     }
+    if (!options.record.empty() && !WriteRecordedRun(world, options.record)) result = 1;
     const Figures fig = Summarize(costs);
     const double frames = static_cast<double>(costs.size());
     std::printf(
@@ -120,6 +122,7 @@ int RunAutoplay(const Options& options) {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+  if (!options.replay.empty()) return RunReplayHeadless(options);
   if (options.autoplay) return RunAutoplay(options);
   if (options.race) return RunRace(options);
   if (options.saveLoop >= 0) return RunSaveLoop(options);

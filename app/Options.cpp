@@ -58,6 +58,12 @@ std::string HelpText() {
          "  --race-crash SEC    crash SEC seconds after the race starts (default: dodge)\n"
          "  --race-seconds SEC  give up after SEC seconds of wall time (default 60)\n"
          "  --race-avatar       send a picture of one's own as the avatar\n"
+         "  --record FILE       write the replay of the last run that ended to FILE (the\n"
+         "                      window, or --headless --autoplay)\n"
+         "  --replay FILE       play a replay: in the window at its recorded pace (space\n"
+         "                      pauses, F plays twice as fast, Escape or Q quits); headless\n"
+         "                      as fast as it can\n"
+         "  --dump-state        with --headless --replay: print the run's end state as JSON\n"
          "  --save-loop N       headless: read the profile of --data-dir, print its totals, then\n"
          "                      save growing totals N times (for tests that kill it mid-save)\n"
          "  --help              show this text\n";
@@ -208,6 +214,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--save-loop expects a whole number of saves from 0, not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--record" || a == "--replay") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = a + " expects a file name";
+        return std::nullopt;
+      }
+      (a == "--record" ? o.record : o.replay) = *v;
+    } else if (a == "--dump-state") {
+      o.dumpState = true;
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -255,6 +271,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (!o.script.empty() && o.headless) {
     error = "--press and --tap are for the window; leave out --headless";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (o.autoplay || !o.scene.empty() || !o.screenshot.empty() ||
+                            !o.record.empty() || o.saveLoop >= 0 || !o.script.empty())) {
+    error =
+        "--replay plays a recorded run by itself; leave out --autoplay, --scene, "
+        "--screenshot, --record, --save-loop, --press and --tap";
+    return std::nullopt;
+  }
+  if (o.dumpState && (!o.headless || o.replay.empty())) {
+    error = "--dump-state is for --headless --replay FILE";
+    return std::nullopt;
+  }
+  if (!o.record.empty() && o.headless && !o.autoplay) {
+    error = "--record needs runs to record: headless, add --autoplay";
     return std::nullopt;
   }
   if (!o.framesGiven) o.frames = !o.screenshot.empty() ? 60 : o.headless ? 600 : 0;

@@ -36,6 +36,13 @@ struct Options {
   double raceCrash = 0;     // seconds after the start the hero crashes; 0: the bot dodges
   double raceSeconds = 60;  // wall-clock seconds at most
   bool raceAvatar = false;  // the player has an avatar picture of his own to send
+  // ---- replays ----
+  // Writes the replay of the last run that ended to this file (window or headless autoplay).
+  std::string record;
+  // Plays this replay: in the window at its recorded frame durations, headless as fast as it
+  // can (with dumpState, printing the run's end state as JSON).
+  std::string replay;
+  bool dumpState = false;
 
   // ---- headless save loop ----
   // Reads the profile as a launch does, prints its totals, then saves growing totals this many

@@ -140,9 +140,10 @@ SoakFigures RunPowerUpSoak(double minutes, uint64_t seed, const std::filesystem:
        ++extra)
     step(true);
   // The bot lets go of its last tap but starts no further run: rewards in the menu, delayed
-  // destroys.
+  // destroys. The menu's counters show a reward's gain at their next look (every 2 s) with a
+  // "+N" that goes 0.3 s later, so the count waits out both.
   bot.StayInMenu();
-  for (int i = 0; i < 120; ++i) step(true);
+  for (int i = 0; i < 300; ++i) step(true);
   out.inMenu = InMenu();
   out.liveEnd = LiveOutsideShowcase();
   out.residentEnd = ResidentKiB();

@@ -2,12 +2,17 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "DesktopNotifier.h"
 #include "FramePacer.h"
 #include "GameSetup.h"
 #include "InputMapper.h"
+#include "ReplayCommands.h"
 #include "TestScene.h"
 #include "Window.h"
 #include "audio/AudioOutput.h"
@@ -17,6 +22,7 @@
 #include "platform/DesktopActivity.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
+#include "replay/ReplayPlayer.h"
 
 namespace app {
 
@@ -60,9 +66,46 @@ void PlayScript(const Options& options, int frame, engine::Input& input, int wid
   }
 }
 
+// The window's controls of a replay: space pauses, F toggles twice the speed, Escape or Q quits.
+struct ReplayControls {
+  bool paused = false;
+  double speed = 1;
+  bool quit = false;
+  void Handle(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+    switch (e.key.keysym.sym) {
+      case SDLK_SPACE:
+        paused = !paused;
+        break;
+      case SDLK_f:
+        speed = speed == 1 ? 2 : 1;
+        break;
+      case SDLK_ESCAPE:
+      case SDLK_q:
+        quit = true;
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+// At most this many recorded frames catch up in one window frame, so a slow machine plays the
+// replay slower instead of freezing.
+constexpr int kMaxReplayFramesPerWindowFrame = 8;
+
 }  // namespace
 
 int RunWindow(const Options& options) {
+  std::optional<RunReplay> replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    replay = ReadReplayFile(options.replay, error);
+    if (!replay) {
+      std::fprintf(stderr, "lanerush: %s\n", error.c_str());
+      return 4;
+    }
+  }
   SdlSession sdl;
   if (!sdl.ok) {
     std::fprintf(stderr, "lanerush: no display: %s\n", SDL_GetError());
@@ -70,6 +113,10 @@ int RunWindow(const Options& options) {
   }
   std::string error;
   WindowSettings ws{options.width, options.height, options.fullscreen, options.vsync};
+  if (replay) {  // the run's own screen: its swipes are measured against it
+    ws.width = replay->screenWidth;
+    ws.height = replay->screenHeight;
+  }
   std::unique_ptr<Window> window = Window::Open(ws, error);
   Renderer renderer;
   if (!window || !renderer.Prepare(error)) {
@@ -87,14 +134,27 @@ int RunWindow(const Options& options) {
   engine::WorldOptions wo;
   wo.seed = options.seed;
   wo.dataFolder = options.dataDir;
+  // A replay plays on a scratch profile: the player's own is not touched.
+  const std::filesystem::path scratch = replay ? ScratchProfileFolder("window-replay") : "";
+  if (replay) wo.dataFolder = scratch;
+  struct RemoveScratch {
+    std::filesystem::path folder;
+    ~RemoveScratch() {
+      std::error_code ec;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+  } removeScratch{scratch};
   engine::World world(wo);
   // SDL starts xdg-open itself (fork and exec with the address as one argument, no shell); the
   // device has already refused anything but a web address.
   world.device().SetOpenUrlHandler([](const std::string& url) { SDL_OpenURL(url.c_str()); });
-  RegisterGameScenes(world);
-  test_scene::Register(world);
+  std::optional<ReplayPlayer> player;
+  if (!replay) {
+    RegisterGameScenes(world);
+    test_scene::Register(world);
+  }
   const std::string scene = options.scene.empty() ? std::string(kFirstScene) : options.scene;
-  if (!world.HasScene(scene)) {
+  if (!replay && !world.HasScene(scene)) {
     std::fprintf(stderr, "lanerush: there is no scene '%s'\n", scene.c_str());
     return 2;
   }
@@ -109,15 +169,27 @@ int RunWindow(const Options& options) {
   updateSizes();
   const bool screenshot = !options.screenshot.empty();
   // The window has the desktop's native layer (house adverts, the operator's addresses); a
-  // screenshot run, a test's picture, shows none.
-  if (!screenshot) DesktopActivity::Install();
+  // screenshot run, a test's picture, shows none, and neither does a replay, which plays the
+  // recorded input as it was.
+  if (!screenshot && !replay) DesktopActivity::Install();
   // The reminders that fell due while the game was closed, before the game schedules anew.
-  if (!screenshot) ShowDueNotifications(world);
+  if (!screenshot && !replay) ShowDueNotifications(world);
   // The window draws frames, so runs can be recorded as videos.
   engine::ScreenRecorder& recorder = world.device().screenRecorder();
   recorder.SetDrawsFrames(!screenshot);
   std::vector<uint8_t> recordedFrame;
-  world.LoadScene(scene);
+  if (replay) {
+    player.emplace(world, *replay);
+    if (!player->Prepare()) {
+      std::fprintf(stderr, "lanerush: the replay %s does not play: %s\n", options.replay.c_str(),
+                   player->error().c_str());
+      return 4;
+    }
+  } else {
+    world.LoadScene(scene);
+  }
+  ReplayControls controls;
+  double replayBudget = 0;  // seconds of recorded play due on screen
 
   // A screenshot run is silent: it steps fixed frames, faster or slower than the speakers.
   AudioOutput audio;
@@ -136,18 +208,36 @@ int RunWindow(const Options& options) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
-      input.Handle(e);
+      if (player)
+        controls.Handle(e);  // the recorded input plays, not the player's
+      else
+        input.Handle(e);
     }
-    updateSizes();
+    if (controls.quit) break;
+    if (!player) updateSizes();
     {
       int dw, dh;
       window->DrawableSize(dw, dh);
       PlayScript(options, frames + 1, world.input(), dw, dh);
     }
-    double elapsed = pacer.Tick();
+    // Whole microseconds: a replay keeps such a duration in a few bytes (floor/RunReplay.h).
+    double elapsed = std::round(pacer.Tick() * 1e6) / 1e6;
     seconds += elapsed;
-    // Screenshots step fixed frames, so the same command gives the same picture.
-    world.Step(screenshot ? options.frameSeconds : elapsed);
+    if (player) {
+      // The recorded frames at their own durations, as many as the wall clock has room for.
+      if (!controls.paused) replayBudget += elapsed * controls.speed;
+      for (int n = 0; n < kMaxReplayFramesPerWindowFrame && !player->done() &&
+                      player->nextFrameSeconds() <= replayBudget;
+           ++n) {
+        replayBudget -= player->nextFrameSeconds();
+        player->StepFrame();
+      }
+      if (player->done()) replayBudget = 0;
+      replayBudget = std::min(replayBudget, 0.5);
+    } else {
+      // Screenshots step fixed frames, so the same command gives the same picture.
+      world.Step(screenshot ? options.frameSeconds : elapsed);
+    }
     window->SetVSync(options.vsync || world.time().vSyncCount() > 0);
     audio.Pump();
 
@@ -169,6 +259,13 @@ int RunWindow(const Options& options) {
   }
   // A recording still running when the window closes is kept.
   recorder.StopRecording();
+  if (player) {
+    const RunEndState end = player->endState();
+    std::printf("replay: score %.0f, frame %lld of %lld, %s\n", static_cast<double>(end.score),
+                static_cast<long long>(player->frame()),
+                static_cast<long long>(player->frameCount()), end.ending.c_str());
+  }
+  if (!options.record.empty()) WriteRecordedRun(world, options.record);
   std::printf("frames: %d, %.1f per second; last frame %d draw calls (%d scene, %d interface)\n",
               frames, seconds > 0 ? frames / seconds : 0.0, stats.drawCalls(), stats.sceneDrawCalls,
               stats.uiDrawCalls);

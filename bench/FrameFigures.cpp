@@ -5,6 +5,7 @@
 //                                      (paced at 60 frames a second, as a player sees them),
 //                                      then the menu and a run played by the game's bot
 //   bench_frame_figures --headless     the game frame without a window, in the bot's runs
+// Both first give the frames of the loading screen and those from its end until the menu shows.
 //
 // With --run-picture PNG the window run only saves a picture of a run, 4 s after it became
 // steady, to compare builds. Every frame steps the world by 1/60 s whatever the clock says, so that
@@ -31,12 +32,12 @@
 #include "AutoPlayer.h"
 #include "GameSetup.h"
 #include "Window.h"
-#include "floor/Modules.h"
-#include "roof/PageMainGame.h"
 #include "engine/Engine.h"
 #include "engine/text/TextService.h"
+#include "floor/Modules.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
+#include "roof/PageMainGame.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ class WindowedGame {
   }
 
   bool Steady() const { return bot_->Steady(); }
+  const std::string& Scene() const { return world_->sceneName(); }
   bool Save(const std::string& path) {
     int dw = 0, dh = 0;
     window_->DrawableSize(dw, dh);
@@ -201,6 +203,38 @@ class WindowedGame {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<app::AutoPlayer> bot_;
 };
+
+// The frames from the start to the menu: those of the loading screen, and those after it (from
+// the frame that loads the next scene) until the menu shows.
+struct LoadFrames {
+  bool menu = false;
+  std::vector<double> loadingMs, afterMs;
+};
+
+template <class Step, class SceneName>
+LoadFrames UntilMenu(Step step, SceneName scene) {
+  LoadFrames out;
+  const std::string first = scene();
+  for (int i = 0; i < 60 * 60 && !out.menu; ++i) {
+    const std::string before = scene();
+    const Clock::time_point t0 = Clock::now();
+    step();
+    const double ms = Milliseconds(Clock::now() - t0);
+    (before == first && scene() == first ? out.loadingMs : out.afterMs).push_back(ms);
+    out.menu = MenuShown();
+  }
+  return out;
+}
+
+void PrintLoad(const std::string& what, const LoadFrames& f) {
+  auto slowest = [](const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+  };
+  std::printf(
+      "loading %s: loading screen %zu frames, slowest %.1f ms; from its end to the menu %zu "
+      "frames, slowest %.1f ms\n",
+      what.c_str(), f.loadingMs.size(), slowest(f.loadingMs), f.afterMs.size(), slowest(f.afterMs));
+}
 
 void PrintStretch(const char* what, int width, int height, const Stretch& s) {
   const double frames = static_cast<double>(s.frameMs.size());
@@ -232,10 +266,12 @@ int RunWindow(int width, int height, int frames, float renderScale, bool smooth,
     std::fprintf(stderr, "bench_frame_figures: no window: %s\n", error.c_str());
     return 3;
   }
-  if (!game.FramesUntil(false, 60 * 60, MenuShown)) {
+  const LoadFrames load = UntilMenu([&] { game.Frame(false); }, [&] { return game.Scene(); });
+  if (!load.menu) {
     std::fprintf(stderr, "bench_frame_figures: the menu never appeared\n");
     return 1;
   }
+  PrintLoad(std::to_string(width) + "x" + std::to_string(height), load);
   if (!shot.empty()) return SaveRunPicture(game, shot);
   const Stretch start = game.Measure(false, 600, true);
   const auto slowest = std::max_element(start.frameMs.begin(), start.frameMs.end());
@@ -263,6 +299,9 @@ int RunHeadless(int frames) {
     app::RegisterGameScenes(world);
     world.LoadScene(app::kFirstScene);
     app::AutoPlayer bot(world, false, 1e9);
+    const LoadFrames load =
+        UntilMenu([&] { world.Step(kStep); }, [&] { return world.sceneName(); });
+    PrintLoad("headless", load);
     stepUs.reserve(static_cast<size_t>(frames));
     withBotUs.reserve(static_cast<size_t>(frames));
     for (long f = 0; f < 60L * 60 * 30 && static_cast<int>(stepUs.size()) < frames; ++f) {

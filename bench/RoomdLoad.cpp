@@ -439,6 +439,14 @@ int main(int argc, char** argv) {
     probeLoop.Stop();
     return 1;
   }
+  // Round trips on a shared machine depend on how busy its other cores are.
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    double load1 = 0;
+    if (std::fscanf(f, "%lf", &load1) == 1)
+      std::printf("machine: %u cores, load average %.1f\n", std::thread::hardware_concurrency(),
+                  load1);
+    std::fclose(f);
+  }
   MeasureRoundTrips("idle", probeLoop, probe);
 
   // ---- 1 ----
@@ -485,7 +493,12 @@ int main(int argc, char** argv) {
   // ---- 3 ----
   RoomLoad drop{loadLoop, roomEndpoint, dropClients / 2, 100};
   RunOn(loadLoop, [&] { drop.Start(rooms); });
-  bool dropJoined = WaitUntil([&] { return drop.joined == dropClients / 2 * 2; }, 60);
+  bool dropJoined = WaitUntil(
+      [&] {
+        return drop.joined == dropClients / 2 * 2 &&
+               server.counts().views == static_cast<size_t>(dropClients / 2 * 2);
+      },
+      60);
   auto before = server.counts();
   double d0 = Now();
   RunOn(loadLoop, [&] { drop.Stop(true); });

@@ -1,7 +1,7 @@
 #include "LeaderboardPage.h"
 
-#include "Icons.h"
 #include "DataReader.h"
+#include "Icons.h"
 #include "LookParts.h"
 #include "Palette.h"
 #include "UiBuild.h"
@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "floor/EffectUpScore.h"
 #include "floor/TextLoading.h"
+#include "online/GhostRaceButton.h"
 #include "online/PageAchievement.h"
 
 namespace content {
@@ -31,6 +32,17 @@ engine::ui::Text* PageLabel(GameObject* parent, const std::string& name, const P
   engine::ui::Text* label = ui::Label(parent, name, place, "", size, color, align);
   label->SetRaycastTarget(false);
   return label;
+}
+
+// A button that races a verified run's ghost (the page's rows fill in which one).
+engine::ui::Button* GhostButton(GameObject* parent, const std::string& name, const Place& place,
+                                int fontSize) {
+  engine::ui::Button* button =
+      ui::TextButton(parent, name, place, palette::kBlue, ">>", fontSize, nullptr, "");
+  auto* race = button->gameObject().AddComponent<GhostRaceButton>();
+  button->onClick.Add(*race, "ButtonRaceClick");
+  race->label = ui::ButtonLabel(button);
+  return button;
 }
 
 // A list of one board: a scrolling viewport, its "Content" and the first row "Item" (a tinted
@@ -61,6 +73,7 @@ GameObject* ListTemplate(engine::World& w, const std::string& name) {
             engine::ui::TextAnchor::MiddleLeft);
   PageLabel(row, "Score", Place::Corner({1, 0.5f}, {120, 36}, {-8, 0}), 22, palette::kNight,
             engine::ui::TextAnchor::MiddleRight);
+  GhostButton(row, "ButtonRace", Place::Corner({1, 0.5f}, {44, 30}, {-132, 0}), 18);
   return list;
 }
 
@@ -147,6 +160,8 @@ void BuildLeaderboardPage(engine::World& w) {
   page->fbScore =
       PageLabel(friends, "FbScore", Place::At({0.5f, 0.7f}, {300, 60}), 44, palette::kGold);
   page->textLoginFB = PageLabel(friends, "TextLoginFB", Place::At({0.5f, 0.45f}, {400, 40}), 22);
+  // The player's own best run, raced as a ghost (rank 0).
+  GhostButton(friends, "ButtonRaceBest", Place::At({0.5f, 0.22f}, {120, 48}), 28);
   page->textNoName = PageLabel(friends, "TextNoName", Place::At({0.5f, 0.85f}, {300, 36}), 24);
   page->parentListFriend = friends;
   page->parentListCountry =

@@ -119,6 +119,11 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
   page->buttonPause = &pause->gameObject();
   Modules::textXPointPlay = ui::Label(play, "TextXPointPlay", Corner({0, 1}, {80, 40}, {84, -22}),
                                       "x1", 30, palette::kGold, TextAnchor::MiddleLeft);
+  // A ghost race's distance to the ghost, under the target panel.
+  page->textGhostGap = ui::Label(play, "TextGhostGap", Corner({0.5f, 1}, {220, 32}, {0, -150}), "",
+                                 26, palette::kText);
+  page->textGhostGap->SetRaycastTarget(false);
+  page->textGhostGap->gameObject().SetActive(false);
 
   // The target: the rival to beat (or the best score) and the score still missing.
   GameObject* target =

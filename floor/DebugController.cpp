@@ -1,5 +1,6 @@
 #include "DebugController.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "Modules.h"
@@ -26,8 +27,11 @@ void DebugController::ShowFPS() {
 
 void DebugController::ClearText() {
   if (!textDebug) return;
-  std::vector<std::string> lines = Modules::SplitText(textDebug->text(), '\n');
-  if (lines.size() < 31) return;
+  // Counted in place: the look comes every 3 s and mostly finds a short label, which a split
+  // into lines would copy for nothing.
+  const std::string& text = textDebug->text();
+  if (std::count(text.begin(), text.end(), '\n') < 30) return;
+  std::vector<std::string> lines = Modules::SplitText(text, '\n');
   lines.erase(lines.begin(), lines.end() - 30);
   ShowText(Modules::JoinText(lines, '\n'));
 }

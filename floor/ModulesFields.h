@@ -23,6 +23,11 @@ MODULES_FIELD(int, maxScorebooster, 7)
 // The speed group comes from the track data (GameTuning): zero until the content installs it.
 MODULES_FIELD(StatusGame, statusGame, StatusGame::menu)
 MODULES_FIELD(int, coinPlayer)
+// What a run picked up and how far it went, for its replay's end state (reset with the run).
+MODULES_FIELD(int, keyPlayer)
+MODULES_FIELD(int, pickupPlayer)
+MODULES_FIELD(int, skisCrashPlayer)  // crashes a running hoverboard took instead of the hero
+MODULES_FIELD(float, distancePlayer)
 MODULES_FIELD(float, scorePlayer)
 MODULES_FIELD(float, totalScoreNow)
 MODULES_FIELD(int, xPointPlayer, 1)
@@ -147,6 +152,8 @@ MODULES_FIELD(std::string, linkGetCountry,
               GameSettings::Get("scoreServer") + "/GetScoreCountryZV.php")
 MODULES_FIELD(std::string, linkGetDataMultiplayer,
               GameSettings::Get("scoreServer") + "/GetDataMultiplayerZV.php")
+MODULES_FIELD(std::string, linkGetReplay,
+              GameSettings::Get("scoreServer") + "/GetReplayZV.php")
 MODULES_FIELD(std::string, linkGetMissions,
               GameSettings::Get("scoreServer") + "/GetMissions.php")
 MODULES_FIELD(std::string, linkGetChallenge,

@@ -51,6 +51,7 @@ class NoRoof final : public RoofLinks {
   void ShowHeroRunning(engine::GameObject&) override { Missing(); }
   void RemoveShadow(engine::GameObject&) override { Missing(); }
   void CheckTapNow() override { Missing(); }
+  void RaceGhost(const RunReplay&) override { Missing(); }
   HeroCard HeroCardOf(const engine::GameObject&) override { return Missing(), HeroCard{}; }
   void ShowHeroMenu(engine::GameObject&) override { Missing(); }
   void ShowHeroOnSkis(engine::GameObject&, engine::GameObject&) override { Missing(); }

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/image/Sprite.h"
 #include "floor/GameEnums.h"
+#include "floor/RunReplay.h"
 
 class RoofLinks {
  public:
@@ -76,6 +77,9 @@ class RoofLinks {
   // The main page's "tap to play" check (a run starts at once when Modules::autoTapPlay asks for
   // it), for a page that sends the player straight to a run.
   virtual void CheckTapNow() = 0;
+  // Starts a run against `ghost` (roof/GhostRace.h) from a page: the menu is reset on the
+  // ghost's track and the run starts at once.
+  virtual void RaceGhost(const RunReplay& ghost) = 0;
 
   // ---- the shop and the character page ----
   // What the character page shows of a character template or copy.

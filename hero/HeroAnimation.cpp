@@ -294,8 +294,17 @@ void HeroController::SetAniAddMagnet() {
     default:
       break;
   }
-  if (typeAniRun != before) PlayAniRunLoop();
+  if (typeAniRun != before) PlayRunLoopOfNewKind();
   ResetDown(false, false);
+}
+
+void HeroController::PlayRunLoopOfNewKind() {
+  // The balloon ride runs on its own clips: the end of the take-off starts the climb and a
+  // landing counts only with the cruise clip on. A power-up ending in the ride (a bar that ran
+  // out just before the balloon was taken closes a moment later) changes the kind the landing
+  // returns to, not the clip, or the hero would stand in the ride for ever.
+  if (Modules::statusGame == StatusGame::flyScene) return;
+  PlayAniRunLoop();
 }
 
 void HeroController::SetAniRemoveMagnet() {
@@ -315,14 +324,14 @@ void HeroController::SetAniRemoveMagnet() {
     default:
       break;
   }
-  PlayAniRunLoop();
+  PlayRunLoopOfNewKind();
   ResetDown(false, false);
 }
 
 void HeroController::SetAniRemoveSkis() {
   if (typeAniRun == K::runSkis) typeAniRun = K::runNormal;
   if (typeAniRun == K::runSkisMagnet) typeAniRun = K::runMagnet;
-  PlayAniRunLoop();
+  PlayRunLoopOfNewKind();
   ResetDown(false, false);
 }
 

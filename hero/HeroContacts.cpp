@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "floor/Counts.h"
 #include "floor/Modules.h"
 #include "floor/RoofLinks.h"
 #include "floor/RunRules.h"
@@ -231,6 +232,7 @@ void HeroController::ColliderObjectSlowSpeed() {
 }
 
 void HeroController::RebornSkis() {
+  AddTo(Modules::skisCrashPlayer, 1);
   PlayEffect(Modules::parSkisCollider);
   Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
   const Vector3 centre = Modules::mainCharacter ? Modules::mainCharacter->transform().position()

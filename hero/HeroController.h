@@ -220,6 +220,8 @@ class HeroController : public engine::Script<HeroController> {
   void SetAniRemoveJumperRocketCable();
   // The clip choices by run kind that other code starts.
   void PlayAniRunLoop();
+  // The run loop after a change of run kind by a power-up, unless a balloon ride holds the clips.
+  void PlayRunLoopOfNewKind();
   void PlayAniJump();
   void PlayAniDown();
   void PlayAniMove(bool left);

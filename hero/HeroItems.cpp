@@ -69,6 +69,8 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
   auto attach = [&](const ObjectRef& templ, const char* name) {
     Modules::SetModelUseItem(&hero, codeBody, templ.get(), name, true);
   };
+  if (!useBuy && codeItem != TypeItems::coin && codeItem != TypeItems::key)
+    AddTo(Modules::pickupPlayer, 1);
   switch (codeItem) {
     case TypeItems::coin:
       AddTo(Modules::coinPlayer, 1);
@@ -77,6 +79,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       break;
     case TypeItems::key:
       AddTo(Modules::totalKey, 1);
+      AddTo(Modules::keyPlayer, 1);
       break;
     case TypeItems::sneaker:
       if (!Modules::usePower) {

@@ -5,6 +5,7 @@
 #include "ItemInformation.h"
 #include "ParticleEffect.h"
 #include "PlayParticle.h"
+#include "track/CreatePoolTerrains.h"
 #include "track/TerrainController.h"
 
 using engine::GameObject;
@@ -37,7 +38,31 @@ void HighItemsController::NewStretch() {
                                          engine::Mathf::RoundToInt(rangeChange.second));
 }
 
+void HighItemsController::ReserveRoom() {
+  auto* pool =
+      Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
+  if (!pool || pool->totalObject == 0 || pool->GetPercent() < 1.0f) return;
+  roomReserved_ = true;
+  auto roomForSparkle = [](auto& self, GameObject& o) -> void {
+    if (auto* item = o.GetComponent<ItemInformation>(); item && item->typeItem == TypeItems::coin)
+      o.ReserveChildren(o.childCount() + 1);
+    for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.GetChild(i));
+  };
+  const size_t trail = listCoins.size() + listItems.size();
+  for (const ListUseTerrain& scene : pool->listUseTerrain)
+    for (const auto& block : scene.listTerrain) {
+      if (!block) continue;
+      roomForSparkle(roomForSparkle, *block);
+      block->ReserveChildren(block->childCount() + trail);
+    }
+  for (const ObjectRef& coin : listCoins)
+    if (coin) coin->ReserveChildren(coin->childCount() + 1);
+  candidates_.reserve(listItems.size());
+  lanes_.reserve(2);
+}
+
 void HighItemsController::FixedUpdate() {
+  if (!roomReserved_) ReserveRoom();
   if (Modules::statusGame != StatusGame::play) return;
   if (!InFlight()) {
     if (!lockAllItem) {
@@ -92,7 +117,8 @@ void HighItemsController::FixedUpdate() {
 
 void HighItemsController::PlacePowerUps() {
   const bool jumper = Modules::useJumper;
-  std::vector<GameObject*> candidates;
+  std::vector<GameObject*>& candidates = candidates_;
+  candidates.clear();
   for (const ObjectRef& o : listItems) {
     if (!o || o->activeSelf()) continue;
     auto* item = o->GetComponent<ItemInformation>();
@@ -103,16 +129,17 @@ void HighItemsController::PlacePowerUps() {
     candidates.push_back(o.get());
   }
   const int k = jumper ? 1 : world().random().Range(0, 2);
-  std::vector<int> lanes;
+  std::vector<int>& lanes = lanes_;
+  lanes.clear();
   if (k == 1 && candidates.size() >= 2) {
     if (indexLane == -1)
-      lanes = {0, 1};
+      lanes.assign({0, 1});
     else if (indexLane == 1)
-      lanes = {0, -1};
+      lanes.assign({0, -1});
     else
-      lanes = {-1, 1};
+      lanes.assign({-1, 1});
   } else if (k == 0 && !candidates.empty()) {
-    lanes = {indexLane == 0 ? (world().random().Range(0, 2) == 0 ? -1 : 1) : 0};
+    lanes.push_back(indexLane == 0 ? (world().random().Range(0, 2) == 0 ? -1 : 1) : 0);
   }
   for (int lane : lanes) {
     const int pick = world().random().Range(0, static_cast<int>(candidates.size()));

@@ -51,6 +51,12 @@ class HighItemsController : public engine::Script<HighItemsController> {
   void PlacePowerUps();
   engine::GameObject* FrontBlock();
   static void PlayEat(std::vector<ObjectRef>& pool, engine::Vector3 at, bool isCoins);
+  // Once the track's pool is built: room in each block's child list for the trail and in each
+  // coin's for a sparkle, so that play moves them there without growing a list.
+  void ReserveRoom();
 
   engine::Ref<TerrainController> track_;
+  bool roomReserved_ = false;
+  std::vector<engine::GameObject*> candidates_;  // PlacePowerUps' working lists
+  std::vector<int> lanes_;
 };

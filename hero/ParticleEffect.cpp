@@ -39,6 +39,13 @@ void ParticleEffect::Stop() {
   ShowParticles(false);
 }
 
+void ParticleEffect::Awake() {
+  // Room for the capture at the first burst, which comes in play: pooled effects are made while
+  // loading.
+  origins_.reserve(gameObject().childCount());
+  scales_.reserve(gameObject().childCount());
+}
+
 void ParticleEffect::OnEnable() {
   if (playOnEnable) Play();
 }

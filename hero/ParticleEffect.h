@@ -31,6 +31,7 @@ class ParticleEffect : public engine::Script<ParticleEffect> {
   // Seconds into the current burst.
   float time() const { return time_; }
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -14,7 +14,8 @@ engine::ui::Text* ChildText(GameObject& row, const char* name) {
 }  // namespace
 
 GameObject* BuildBoardList(engine::World& world, const GameObject& temp,
-                           const std::vector<BoardRow>& rows, const AvatarLoader& loadAvatar) {
+                           const std::vector<BoardRow>& rows, const AvatarLoader& loadAvatar,
+                           const RowHook& eachRow) {
   GameObject* list = world.Instantiate(temp, {0, 0, 0}, engine::Quaternion::Identity());
   GameObject* content = list->Find("Content");
   GameObject* item = content ? content->Find("Item") : nullptr;
@@ -41,6 +42,7 @@ GameObject* BuildBoardList(engine::World& world, const GameObject& temp,
           loadAvatar(static_cast<int>(i), row.avatar, *image);
     if (engine::ui::Text* score = ChildText(*line, "Score")) score->SetText(row.value);
     if (engine::ui::Text* index = ChildText(*line, "Index")) index->SetText(std::to_string(i + 1));
+    if (eachRow) eachRow(static_cast<int>(i), *line);
   }
   return list;
 }

@@ -11,6 +11,7 @@
 #include "floor/EffectUpScore.h"
 #include "floor/RoofLinks.h"
 #include "floor/TextLoading.h"
+#include "online/GhostRaceButton.h"
 #include "platform/AndroidTool.h"
 
 using engine::GameObject;
@@ -329,7 +330,17 @@ void PageAchievement::BuildList(ScoreBoard board,
                    : board == ScoreBoard::world ? LoadImageWorld(url, index, &image)
                                                 : LoadImageMultiplayer(url, index, &image));
     };
-  GameObject* list = BuildBoardList(world(), **s.temp, *rows, load);
+  // The multiplayer board ranks races, not runs: it has no ghosts.
+  RowHook ghostButton = [board](int index, GameObject& line) {
+    GameObject* race = line.Find("ButtonRace");
+    if (!race) return;
+    race->SetActive(board != ScoreBoard::multiplayer);
+    if (auto* button = race->GetComponent<GhostRaceButton>()) {
+      button->board = board;
+      button->rank = index + 1;
+    }
+  };
+  GameObject* list = BuildBoardList(world(), **s.temp, *rows, load, ghostButton);
   *s.shown = list;
   list->transform().SetPosition(s.point);
   list->SetParent(s.parent->get(), false);

@@ -2,9 +2,11 @@
 
 #include <random>
 
+#include "engine/Compression.h"
 #include "engine/ui/Image.h"
 #include "floor/AvatarPicture.h"
 #include "floor/Modules.h"
+#include "floor/RunReplay.h"
 #include "floor/SaveLoadData.h"
 
 namespace score_requests {
@@ -52,8 +54,24 @@ std::string DeviceSecret() {
   return secret;
 }
 
-std::vector<FormField> ScorePostForm(const std::string& deviceId) {
-  return {
+std::string BestRunReplayField(const std::filesystem::path& dataFolder) {
+  if (dataFolder.empty()) return {};
+  std::string error;
+  std::optional<std::string> bytes =
+      engine::ReadSmallFile(dataFolder / kBestReplayFile, RunReplay::kMaxBytes, error);
+  if (!bytes) return {};
+  std::optional<RunReplay> replay = DecodeReplay(*bytes, error);
+  // A replay of another best (an older program's, a profile edited since) would only be refused.
+  if (!replay || engine::Mathf::RoundToInt(replay->end.score) !=
+                     engine::Mathf::RoundToInt(Modules::totalScore))
+    return {};
+  std::string field = engine::Base64Encode(engine::Deflate(*bytes));
+  return field.size() <= RunReplay::kMaxPostedBytes ? field : std::string();
+}
+
+std::vector<FormField> ScorePostForm(const std::string& deviceId,
+                                     const std::filesystem::path& dataFolder) {
+  std::vector<FormField> form = {
       {"table", kScoreTable},
       {"idUser", deviceId},
       {"name", Modules::fbName},
@@ -65,6 +83,9 @@ std::vector<FormField> ScorePostForm(const std::string& deviceId) {
       {"fail", std::to_string(Modules::failNow)},
       {"deviceSecret", DeviceSecret()},
   };
+  if (std::string replay = BestRunReplayField(dataFolder); !replay.empty())
+    form.push_back({"replay", std::move(replay)});
+  return form;
 }
 
 engine::Routine PostScore(engine::World& world, bool& statusPost) {
@@ -77,7 +98,7 @@ engine::Routine PostScoreAs(engine::World& world, std::string deviceId, bool& st
     co_return;
   }
   std::shared_ptr<WebRequest> request =
-      WebClient::Of(world).PostForm(Modules::linkPost, ScorePostForm(deviceId));
+      WebClient::Of(world).PostForm(Modules::linkPost, ScorePostForm(deviceId, world.dataFolder()));
   co_await AwaitResponse(request, Modules::requestTime, Modules::maxTime);
   if (!request->hasError() && request->text() == "Done") {
     statusPost = true;
@@ -97,6 +118,30 @@ std::optional<std::vector<BoardRow>> ParseBoard(const std::string& text) {
     rows.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2])});
   }
   return rows;
+}
+
+std::optional<RunReplay> ReadPostedReplay(const std::string& field) {
+  std::optional<std::string> compressed = engine::Base64Decode(field);
+  if (!compressed) return std::nullopt;
+  std::optional<std::string> bytes = engine::Inflate(*compressed, RunReplay::kMaxBytes);
+  if (!bytes) return std::nullopt;
+  std::string error;
+  return DecodeReplay(*bytes, error);
+}
+
+engine::Routine FetchReplay(engine::World& world, ScoreBoard board, int rank,
+                            std::function<void(std::optional<RunReplay>)> done) {
+  std::vector<FormField> form = {{"table", kScoreTable},
+                                 {"board", board == ScoreBoard::country ? "country" : "world"},
+                                 {"rank", std::to_string(rank)}};
+  if (board == ScoreBoard::country) form.push_back({"country", StoredCountry()});
+  std::shared_ptr<WebRequest> request = WebClient::Of(world).PostForm(Modules::linkGetReplay, form);
+  co_await AwaitResponse(request, Modules::requestTime, Modules::maxTime);
+  if (request->hasError() || request->text() == "null") {
+    done(std::nullopt);
+    co_return;
+  }
+  done(ReadPostedReplay(request->text()));
 }
 
 engine::Routine FetchBoard(engine::World& world, ScoreBoard board,

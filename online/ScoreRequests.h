@@ -4,6 +4,7 @@
 // only fill what they are given.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/image/Sprite.h"
 #include "engine/web/WebClient.h"
+#include "floor/RunReplay.h"
 
 namespace engine::ui {
 class Image;
@@ -51,7 +53,13 @@ std::string StoredCountry();
 std::string DeviceSecret();
 
 // The score post's fields, in the protocol's order, then the device secret.
-std::vector<engine::web::FormField> ScorePostForm(const std::string& deviceId);
+// With `dataFolder` given, the best run's replay kept there (floor/RunReplay.h) goes along as
+// the field "replay" (base64 of its zlib stream) when it is the run of the posted best score, so
+// that the server can play it again and mark the score verified.
+std::vector<engine::web::FormField> ScorePostForm(const std::string& deviceId,
+                                                  const std::filesystem::path& dataFolder = {});
+// The field's value for the best score, or empty when no replay of it is kept.
+std::string BestRunReplayField(const std::filesystem::path& dataFolder);
 
 // Posts the best score and the race tally. `statusPost` becomes true on the answer "Done" (the
 // tally then starts again from 0), or at once for a device without an identifier ("Null");
@@ -65,6 +73,12 @@ engine::Routine PostScoreAs(engine::World& world, std::string deviceId, bool& st
 std::optional<std::vector<BoardRow>> ParseBoard(const std::string& text);
 
 // Fetches one board and hands its rows, or none, to `done`.
+// The verified run of row `rank` (from 1) of the world or country board, for a ghost race;
+// `done` gets nothing when the row has none or the answer does not read as a replay.
+engine::Routine FetchReplay(engine::World& world, ScoreBoard board, int rank,
+                            std::function<void(std::optional<RunReplay>)> done);
+// A replay as the server keeps it: base64 of its zlib stream.
+std::optional<RunReplay> ReadPostedReplay(const std::string& field);
 engine::Routine FetchBoard(engine::World& world, ScoreBoard board,
                            std::function<void(std::optional<std::vector<BoardRow>>)> done);
 

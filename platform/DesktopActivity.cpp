@@ -4,10 +4,26 @@
 #include "engine/ui/Widgets.h"
 #include "floor/AllLanguages.h"
 #include "floor/GameSettings.h"
+#include "floor/Modules.h"
 
 namespace {
 std::unique_ptr<NativeActivity> MakeDesktopActivity(engine::GameObject& bridge) {
   return std::make_unique<DesktopActivity>(bridge);
+}
+}  // namespace
+
+namespace {
+bool RunGoesOn() {
+  switch (Modules::statusGame) {
+    case StatusGame::start:
+    case StatusGame::play:
+    case StatusGame::pause:
+    case StatusGame::flyScene:
+    case StatusGame::bonusEffect:
+      return true;
+    default:
+      return false;
+  }
 }
 }  // namespace
 
@@ -60,7 +76,9 @@ void DesktopActivity::Call(const std::string& method, const std::vector<std::str
     if (!AdvertsSwitchedOn() || args.size() != 1) return;
     if (!card().showing()) card().PlayRewarded(*bridge, args[0]);
   } else if (method == "ChaPing") {
-    if (AdvertsSwitchedOn() && !card().showing()) card().PlayInterstitial();
+    // A card would hide a run that goes on under it (a phone's advert stops the whole game; ours
+    // cannot): the interstitial asked for at a run's resume is left out.
+    if (AdvertsSwitchedOn() && !card().showing() && !RunGoesOn()) card().PlayInterstitial();
   } else if (method == "ShowBanner") {
     SetBanner(AdvertsSwitchedOn());
   } else if (method == "HideBanner") {

@@ -10,6 +10,7 @@
 #include "pages/PageConstructHero.h"
 #include "pages/PageShopItems.h"
 #include "roof/PageMainGame.h"
+#include "roof/RunRecorder.h"
 #include "track/ShadowFixed.h"
 
 void InstallRoof() {
@@ -81,6 +82,14 @@ void GameRoof::StartPage(engine::GameObject& root) {
 
 void GameRoof::CheckTapNow() {
   if (PageMainGame* page = PageMainGame::Main()) page->CheckTapNow();
+}
+
+void GameRoof::RaceGhost(const RunReplay& ghost) {
+  PageMainGame* page = PageMainGame::Main();
+  if (!page) return;
+  RunRecorder::Of(*engine::World::Current()).RaceGhost(ghost);
+  autoTapPlay = true;
+  page->ResetGame();  // the ghost's track, the pages closed, and the run started
 }
 
 RoofLinks::HeroCard GameRoof::HeroCardOf(const engine::GameObject& hero) {

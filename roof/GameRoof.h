@@ -48,6 +48,7 @@ class GameRoof final : public RoofLinks, private Modules {
   void RemoveShadow(engine::GameObject& hero) override;
   void ShowHeroIdle(engine::GameObject& hero) override;
   void CheckTapNow() override;
+  void RaceGhost(const RunReplay& ghost) override;
 
   HeroCard HeroCardOf(const engine::GameObject& hero) override;
   void ShowHeroMenu(engine::GameObject& hero) override;

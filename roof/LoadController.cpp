@@ -32,6 +32,9 @@ void LoadController::CheckProgress() {
     Invoke("CheckProgress", 0.02f);
     return;
   }
+  // The next scene is built behind the full bar, so that the frames after the loading screen
+  // only start it.
+  world().PrepareScene(nameSceneLoad);
   if (effectPanel) {
     effectPanel->SetActive(true);
     if (auto* panel = effectPanel->GetComponent<RunEffectPanel>()) panel->CallClose();

@@ -18,6 +18,7 @@
 #include "platform/AndroidTool.h"
 #include "platform/Recorder.h"
 #include "roof/GameRoof.h"
+#include "roof/RunRecorder.h"
 #include "track/BarrierController.h"
 #include "track/TerrainController.h"
 
@@ -59,6 +60,10 @@ void GameRoof::ResetGame() {
   speedGame = GameTuning::Get().speedGame;
   speedAddMoreUse = 1.0f;
   coinPlayer = 0;
+  keyPlayer = 0;
+  pickupPlayer = 0;
+  skisCrashPlayer = 0;
+  distancePlayer = 0;
   scorePlayer = 0;
   xPointPlayer = 1;
   numberXpoint = 1;
@@ -152,6 +157,7 @@ void GameRoof::ClearAroundHero(engine::Vector3 centre, float radius) {
 }
 
 void GameRoof::HandleGameOver() {
+  RunRecorder::Of(*engine::World::Current()).RunEnded();
   UpdateIndexRunTerrain();
   showScorePlay = true;
   AddTo(totalCoin, coinPlayer);

@@ -7,12 +7,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
+#include "floor/ButtonStatus.h"
 #include "floor/SceneAnimation.h"
 #include "floor/SkisController.h"
 #include "hero/CameraController.h"
 #include "hero/EnemyController.h"
 #include "hero/HeroController.h"
-#include "floor/ButtonStatus.h"
+#include "roof/RunRecorder.h"
 #include "track/ChangeHeightFog.h"
 #include "track/ShadowFixed.h"
 #include "track/TerrainController.h"
@@ -63,6 +64,7 @@ void PageMainGame::Start() {
 }
 
 void PageMainGame::ResetGame() {
+  RunRecorder::Of(world()).MenuReset();
   Show(Modules::parSpeedFly, false);
   Modules::SetStatusButShareVideo(butShareVideo.get());
   ButtonStopRecord();
@@ -104,7 +106,9 @@ void PageMainGame::ResetGame() {
 void PageMainGame::CheckTapNow() {
   if (Modules::autoTapPlay) {
     Modules::autoTapPlay = false;
+    startFromResults = true;
     ClickPlayGame(false);
+    startFromResults = false;
     return;
   }
   if (Modules::totalUseGame >= 3 && Modules::clickRate == 0) Invoke("ShowRateBox", 1.0f);
@@ -188,6 +192,13 @@ void PageMainGame::CreateCharacters() {
 }
 
 void PageMainGame::ClickPlayGame(bool playAudio) {
+  // First: the run's random stream starts here, for its recording as for its playback.
+  RunRecorder::Of(world()).RunStarting(startFromResults);
+  // The hero, the chaser and the parked car start the run as they were made, not as long a
+  // wait in the menu left them (settled by the physics or not, asleep or awake): a run is then
+  // given by its seed and its input alone. So do the speed's steps: from the tap on.
+  CreateCharacters();
+  if (auto* track = gameObject().GetComponent<TerrainController>()) track->RestartSpeedSteps();
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
   FireTrigger(gameObject(), "TriPlay");

@@ -106,6 +106,10 @@ class PageMainGame : public engine::Script<PageMainGame> {
   engine::Vector3 pointHeroTarget{}, pointEnemyLeftTarget{};
   int statusRecord = 0;           // 0 stopped, 1 recording, 2 paused
   int64_t strokesReadFrame = -1;  // the frame whose pointer events the touch reading has seen
+  bool startFromResults = false;
+  TextRef
+      textGhostGap;  // a ghost race's distance to the ghost on the run screen (roof/GhostRace.h) //
+                     // ClickPlayGame is called by a result page's "play" button
 
   void Awake() override;
   void Start() override;

@@ -21,7 +21,9 @@ struct FormField {
 
 class FormFields {
  public:
-  static constexpr size_t maxBodyBytes = 4096;
+  // A score post may carry its run's replay (FormLimits::maxReplayBytes); no other form comes
+  // near 4 KiB.
+  static constexpr size_t maxBodyBytes = 160 * 1024;
   static constexpr size_t maxFields = 16;
   static constexpr size_t maxNameBytes = 32;
 

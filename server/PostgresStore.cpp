@@ -21,6 +21,10 @@ constexpr Prepared prepared[] = {
     {"country", sql::countryBoard},
     {"multiplayer", sql::multiplayerBoard},
     {"offer", sql::offer},
+    {"verified", sql::verifiedPost},
+    {"rejected", sql::rejectedPost},
+    {"world_replay", sql::worldReplay},
+    {"country_replay", sql::countryReplay},
     {"delete_offers", sql::deleteOffers},
     {"insert_offer", sql::insertOffer},
 };
@@ -123,6 +127,24 @@ void PostgresStore::ReadBoard(BoardKind kind, std::string_view country, int limi
   for (int i = 0; i < count; ++i)
     rows.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2),
                     std::strtoll(PQgetvalue(r.get(), i, 3), nullptr, 10)});
+}
+
+void PostgresStore::RecordCheck(const ReplayCheck& c) {
+  if (c.verified)
+    RunPrepared("verified",
+                {c.idUser, std::to_string(c.score), std::to_string(c.timeMs), c.replay});
+  else
+    RunPrepared("rejected",
+                {c.idUser, std::to_string(c.score), std::to_string(c.timeMs), c.reason});
+}
+
+std::optional<std::string> PostgresStore::VerifiedReplay(BoardKind kind, std::string_view country,
+                                                         int rank) {
+  const std::string offset = std::to_string(rank - 1);
+  Result r = kind == BoardKind::country ? RunPrepared("country_replay", {country, offset})
+                                        : RunPrepared("world_replay", {offset});
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return std::string(PQgetvalue(r.get(), 0, 0));
 }
 
 std::optional<std::string> PostgresStore::OfferBody(OfferKind kind, const CalendarDay& day) {

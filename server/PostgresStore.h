@@ -25,6 +25,9 @@ class PostgresStore : public ScoreStore {
   PostResult Post(const ScoreRecord& record) override;
   void ReadBoard(BoardKind kind, std::string_view country, int limit,
                  std::vector<BoardRow>& rows) override;
+  void RecordCheck(const ReplayCheck& check) override;
+  std::optional<std::string> VerifiedReplay(BoardKind kind, std::string_view country,
+                                            int rank) override;
   std::optional<std::string> OfferBody(OfferKind kind, const CalendarDay& day) override;
   void ReplaceOffers(const std::vector<OfferEntry>& entries) override;
 

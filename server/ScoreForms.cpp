@@ -97,6 +97,30 @@ bool ReadScorePost(const FormFields& form, ScorePostForm& post, std::string& err
                secret.size() <= FormLimits::maxSecretBytes && OnlyOf(secret, secretCharacters);
       },
       post.deviceSecret);
+  if (const std::string* replay = form.Find(replayField); replay && r.ok()) {
+    if (replay->empty() || replay->size() > FormLimits::maxReplayBytes || replay->size() % 4 != 0 ||
+        !OnlyOf(*replay, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="))
+      r.Fail("bad replay");
+    else
+      post.replay = *replay;
+  }
+  return r.ok();
+}
+
+bool ReadReplayRequest(const FormFields& form, ReplayForm& replay, std::string& error) {
+  Reader r(form, error);
+  if (!r.Table(scoreTable)) return false;
+  const std::string* board = r.Field("board");
+  if (board && *board == "world")
+    replay.kind = BoardKind::world;
+  else if (board && *board == "country")
+    replay.kind = BoardKind::country;
+  else
+    r.Fail("bad board");
+  int64_t rank = 0;
+  r.Number("rank", 1, FormLimits::maxRows, rank);
+  replay.rank = static_cast<int>(rank);
+  if (replay.kind == BoardKind::country) r.Text("country", IsCountryCode, replay.country);
   return r.ok();
 }
 

@@ -34,7 +34,13 @@ struct FormLimits {
   static constexpr size_t maxAvatarBytes = 512;
   static constexpr size_t minSecretBytes = 16;
   static constexpr size_t maxSecretBytes = 128;
+  // The replay of a score post: base64 of its zlib stream. A minute of play takes a few
+  // kilobytes; this holds well over an hour.
+  static constexpr size_t maxReplayBytes = 150 * 1024;
 };
+
+// The optional field of a score post that carries the run's replay (see ScoreRoutes.h).
+inline constexpr const char* replayField = "replay";
 
 struct ScorePostForm {
   std::string idUser;
@@ -46,9 +52,17 @@ struct ScorePostForm {
   int64_t lose = 0;
   int64_t fail = 0;
   std::string deviceSecret;
+  std::string replay;  // empty: an old client's post, stored unverified
 };
 
 enum class BoardKind { world, country, multiplayer };
+
+// Which verified run a ghost race asks for: the row `rank` (from 1) of a board's verified rows.
+struct ReplayForm {
+  BoardKind kind = BoardKind::world;
+  std::string country;
+  int rank = 1;
+};
 
 struct BoardForm {
   int limit = FormLimits::maxRows;
@@ -59,6 +73,7 @@ enum class OfferKind { mission, challenge };
 
 bool ReadScorePost(const FormFields& form, ScorePostForm& post, std::string& error);
 bool ReadBoardRequest(const FormFields& form, BoardKind kind, BoardForm& board, std::string& error);
+bool ReadReplayRequest(const FormFields& form, ReplayForm& replay, std::string& error);
 bool ReadOfferRequest(const FormFields& form, OfferKind kind, std::string& error);
 
 }  // namespace scored

@@ -70,10 +70,37 @@ void PostScore(const RouteContext& c, const FormFields& form, httplib::Response&
   // anyway, cannot use up the budget of the device's owner.
   if (!c.deviceLimit->Allow(record.idUser + ":" + record.secretHash, RateLimiter::Clock::now()))
     return Refuse(res, 429, "too many posts from this device");
-  if (c.pool->Take()->Post(record) == PostResult::notOwner)
+  const bool check = !post.replay.empty() && c.verifier;
+  if (check && !c.verifier->Reserve()) return Refuse(res, 503, "replay checks are busy");
+  // A score that comes with its replay counts once it is replayed; the post itself raises none.
+  ScoreRecord claim = record;
+  if (check) record.score = 0;
+  PostResult stored = PostResult::notOwner;
+  try {
+    stored = c.pool->Take()->Post(record);
+  } catch (...) {
+    if (check) c.verifier->Cancel();
+    throw;
+  }
+  if (stored == PostResult::notOwner) {
+    if (check) c.verifier->Cancel();
     return Refuse(res, 403, "device secret does not match");
+  }
   c.boards->Posted(record);
+  if (check) {
+    c.verifier->Submit({std::move(claim), std::move(post.replay)});
+    RequestNote::Current().reason = "replay queued";
+  }
   res.set_content("Done", textType);
+}
+
+void GetReplay(const RouteContext& c, const FormFields& form, httplib::Response& res) {
+  ReplayForm want;
+  std::string error;
+  if (!ReadReplayRequest(form, want, error)) return Refuse(res, 400, error);
+  std::optional<std::string> replay =
+      c.pool->Take()->VerifiedReplay(want.kind, want.country, want.rank);
+  res.set_content(replay ? std::move(*replay) : std::string("null"), textType);
 }
 
 void GetBoard(const RouteContext& c, BoardKind kind, const FormFields& form,
@@ -133,6 +160,9 @@ void InstallScoreRoutes(httplib::Server& server, const RouteContext& context) {
                   GetBoard(*c, kind, form, res);
                 }));
   }
+  server.Post("/GetReplayZV.php", FormRoute([c](const FormFields& form, httplib::Response& res) {
+                GetReplay(*c, form, res);
+              }));
   server.Post("/GetMissions.php", FormRoute([c](const FormFields& form, httplib::Response& res) {
                 GetOffer(*c, OfferKind::mission, form, res);
               }));

@@ -3,6 +3,9 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <stdexcept>
 
 namespace scored {
@@ -36,6 +39,27 @@ ScoreServer::ScoreServer(const ServerConfig& config, Now now)
   context_.log = &log_;
   context_.now = std::move(now);
   context_.trustedProxies = config.trustedProxies;
+  if (config.verifyQueue > 0) {
+    std::error_code ec;
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) /
+                                          ("lanerush-scored-check-" + std::to_string(::getpid()) +
+                                           "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    verifier_ = std::make_unique<ReplayVerifier>(
+        config.verifyQueue, scratch,
+        [this](const ReplayVerifier::Job& job, const ReplayCheck& check) {
+          pool_.Take()->RecordCheck(check);
+          if (check.verified) {
+            boards_.Posted(job.record);
+            log_.Write("replay of " + job.record.idUser + ": score " + std::to_string(check.score) +
+                       " verified");
+          } else {
+            log_.Write(
+                "replay of " + job.record.idUser + ": score " + std::to_string(check.score) +
+                " not verified, kept apart: " + RequestLog::Printable(check.reason, 300, true));
+          }
+        });
+    context_.verifier = verifier_.get();
+  }
 
   if (!config.certFile.empty()) {
     auto secure = std::make_unique<Listener<httplib::SSLServer>>(config.certFile.c_str(),
@@ -71,6 +95,7 @@ ScoreServer::ScoreServer(const ServerConfig& config, Now now)
 
 ScoreServer::~ScoreServer() {
   Stop();
+  verifier_.reset();  // its last check writes through the pool and the log
   log_.Flush();
 }
 

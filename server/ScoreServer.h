@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,8 @@ class ScoreServer {
   void Stop();
 
   RequestLog& log() { return log_; }
+  // The checks of posted replays, or null when they are off (ServerConfig::verifyQueue 0).
+  ReplayVerifier* verifier() { return verifier_.get(); }
   bool tls() const { return tls_; }
 
  private:
@@ -48,6 +51,7 @@ class ScoreServer {
   RateLimiter addressLimit_;
   RateLimiter deviceLimit_;
   AvatarFolder avatars_;
+  std::unique_ptr<ReplayVerifier> verifier_;
   RouteContext context_;
   bool tls_ = false;
   std::unique_ptr<httplib::Server> http_;

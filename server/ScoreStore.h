@@ -40,6 +40,16 @@ struct ScoreRecord {
 
 enum class PostResult { stored, notOwner };
 
+// What replaying a posted score's replay found.
+struct ReplayCheck {
+  std::string idUser;
+  int64_t score = 0;  // as posted
+  int64_t timeMs = 0;
+  bool verified = false;
+  std::string replay;  // the form's field, kept with a verified score
+  std::string reason;  // why it is not verified
+};
+
 struct BoardRow {
   std::string idUser;  // not shown: it tells the board cache whose rows a board holds
   std::string name;
@@ -56,6 +66,11 @@ class ScoreStore {
   virtual void ReadBoard(BoardKind kind, std::string_view country, int limit,
                          std::vector<BoardRow>& rows) = 0;
   // The body of the day's offer: the entry dated that day, else the entry whose turn it is.
+  // A verified score (kept when the device's best) or a rejected one (kept apart).
+  virtual void RecordCheck(const ReplayCheck& check) = 0;
+  // The replay of verified row `rank` (from 1) of the world or country board.
+  virtual std::optional<std::string> VerifiedReplay(BoardKind kind, std::string_view country,
+                                                    int rank) = 0;
   virtual std::optional<std::string> OfferBody(OfferKind kind, const CalendarDay& day) = 0;
   // Replaces every offer at once, so a server never serves half of an old and a new file.
   virtual void ReplaceOffers(const std::vector<OfferEntry>& entries) = 0;

@@ -59,6 +59,8 @@ usage: lanerush-scored [options]
   --device-rate N       score posts per minute from one device (default 10; 0: off)
   --trusted-proxy ADDR  a proxy in front of the server (repeatable): for its requests the
                         client address is the last entry of X-Forwarded-For
+  --verify-queue N      posted replays waiting to be played again at most (default 64); 0
+                        stores the scores of replays unchecked, as unverified
   --load-offers FILE    replace the offers of the day with those of a JSON file, then exit
   --help                this text
 
@@ -68,6 +70,7 @@ The server stops cleanly on SIGTERM or SIGINT.
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string& error) {
   ServerConfig& c = line.config;
+  c.verifyQueue = 64;
   for (int i = 1; i < argc; ++i) {
     std::string_view option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -86,6 +89,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
                                                      "--address-rate",
                                                      "--device-rate",
                                                      "--trusted-proxy",
+                                                     "--verify-queue",
                                                      "--load-offers"};
     if (std::find(std::begin(withValue), std::end(withValue), option) == std::end(withValue)) {
       error = "unknown option " + std::string(option);
@@ -123,6 +127,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
       if (!ReadNumber<double>(value, 0, 1e6, c.addressRate)) return bad();
     } else if (option == "--device-rate") {
       if (!ReadNumber<double>(value, 0, 1e6, c.devicePostsPerMinute)) return bad();
+    } else if (option == "--verify-queue") {
+      if (!ReadNumber<size_t>(value, 0, 4096, c.verifyQueue)) return bad();
     } else if (option == "--trusted-proxy") {
       c.trustedProxies.emplace_back(value);
     } else if (option == "--load-offers") {

@@ -28,6 +28,9 @@ struct ServerConfig {
   // Posts per minute from one device, in bursts of as many. 0: no limit.
   double devicePostsPerMinute = 10;
   std::vector<std::string> trustedProxies;
+  // Posts whose replays wait to be checked at most (ReplayVerifier.h); 0: replays are not
+  // checked and their scores are stored unverified. The command line's default is 64.
+  size_t verifyQueue = 0;
 };
 
 struct CommandLine {

@@ -8,11 +8,13 @@ struct SqliteWriter::Open {
   explicit Open(const std::filesystem::path& file)
       : connection(file),
         post(connection, sql::post),
+        verified(connection, sql::verifiedPost),
+        rejected(connection, sql::rejectedPost),
         deleteOffers(connection, sql::deleteOffers),
         insertOffer(connection, sql::insertOffer) {}
 
   SqliteConnection connection;
-  SqliteConnection::Statement post, deleteOffers, insertOffer;
+  SqliteConnection::Statement post, verified, rejected, deleteOffers, insertOffer;
 };
 
 SqliteWriter::SqliteWriter(std::filesystem::path file) : file_(std::move(file)) {}
@@ -32,6 +34,15 @@ PostResult SqliteWriter::Post(const ScoreRecord& r) {
             r.timeMs)
       .Run();
   return w.connection.changes() == 1 ? PostResult::stored : PostResult::notOwner;
+}
+
+void SqliteWriter::RecordCheck(const ReplayCheck& c) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Open& w = Connection();
+  if (c.verified)
+    w.verified.Bind(c.idUser, c.score, c.timeMs, c.replay).Run();
+  else
+    w.rejected.Bind(c.idUser, c.score, c.timeMs, c.reason).Run();
 }
 
 void SqliteWriter::ReplaceOffers(const std::vector<OfferEntry>& entries) {
@@ -59,7 +70,22 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, std::shared_ptr<Sqli
       world_(connection_, sql::worldBoard),
       country_(connection_, sql::countryBoard),
       multiplayer_(connection_, sql::multiplayerBoard),
-      offer_(connection_, sql::offer) {}
+      offer_(connection_, sql::offer),
+      worldReplay_(connection_, sql::worldReplay),
+      countryReplay_(connection_, sql::countryReplay) {}
+
+std::optional<std::string> SqliteStore::VerifiedReplay(BoardKind kind, std::string_view country,
+                                                       int rank) {
+  SqliteConnection::Statement& s = kind == BoardKind::country ? countryReplay_ : worldReplay_;
+  if (kind == BoardKind::country)
+    s.Bind(country, rank - 1);
+  else
+    s.Bind(rank - 1);
+  std::optional<std::string> replay;
+  if (s.Step()) replay = s.Text(0);
+  s.Reset();
+  return replay;
+}
 
 void SqliteStore::ReadBoard(BoardKind kind, std::string_view country, int limit,
                             std::vector<BoardRow>& rows) {

@@ -21,6 +21,7 @@ class SqliteWriter {
   ~SqliteWriter();
 
   PostResult Post(const ScoreRecord& record);
+  void RecordCheck(const ReplayCheck& check);
   void ReplaceOffers(const std::vector<OfferEntry>& entries);
 
  private:
@@ -39,6 +40,9 @@ class SqliteStore : public ScoreStore {
   PostResult Post(const ScoreRecord& record) override { return writer_->Post(record); }
   void ReadBoard(BoardKind kind, std::string_view country, int limit,
                  std::vector<BoardRow>& rows) override;
+  void RecordCheck(const ReplayCheck& check) override { writer_->RecordCheck(check); }
+  std::optional<std::string> VerifiedReplay(BoardKind kind, std::string_view country,
+                                            int rank) override;
   std::optional<std::string> OfferBody(OfferKind kind, const CalendarDay& day) override;
   void ReplaceOffers(const std::vector<OfferEntry>& entries) override {
     writer_->ReplaceOffers(entries);
@@ -47,7 +51,7 @@ class SqliteStore : public ScoreStore {
  private:
   std::shared_ptr<SqliteWriter> writer_;
   SqliteConnection connection_;
-  SqliteConnection::Statement world_, country_, multiplayer_, offer_;
+  SqliteConnection::Statement world_, country_, multiplayer_, offer_, worldReplay_, countryReplay_;
 };
 
 }  // namespace scored

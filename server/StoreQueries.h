@@ -30,6 +30,21 @@ inline constexpr const char* schema[] = {
     " turn INTEGER NOT NULL,"
     " body TEXT NOT NULL,"
     " PRIMARY KEY (kind, offer_day, turn))",
+    // The best score of each device that the server replayed to the same score, with that
+    // run's replay (base64 of its zlib stream) for ghost races.
+    "CREATE TABLE IF NOT EXISTS verified_scores ("
+    " id_user TEXT PRIMARY KEY,"
+    " score BIGINT NOT NULL,"
+    " score_time BIGINT NOT NULL,"
+    " replay TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS verified_by_score ON verified_scores (score DESC, score_time, "
+    "id_user)",
+    // Posted scores whose replay did not give them: kept apart, never on a board.
+    "CREATE TABLE IF NOT EXISTS rejected_scores ("
+    " id_user TEXT NOT NULL,"
+    " score BIGINT NOT NULL,"
+    " post_time BIGINT NOT NULL,"
+    " reason TEXT NOT NULL)",
 };
 
 // $1 id, $2 secret hash, $3 name, $4 avatar, $5 country, $6 score, $7 win, $8 lose, $9 fail,
@@ -50,14 +65,42 @@ inline constexpr const char* post =
     " fail = players.fail + excluded.fail, post_time = excluded.post_time"
     " WHERE players.secret_hash = excluded.secret_hash";
 
-// $1 limit.
-inline constexpr const char* worldBoard =
-    "SELECT id_user, name, avatar, score FROM players"
-    " ORDER BY score DESC, score_time, id_user LIMIT CAST($1 AS BIGINT)";
+// The score boards: first the verified scores, best first; below them the scores of devices
+// with none verified, posted by clients that send no replay (players.score counts only those
+// posts). A score whose replay did not give it is on neither. $1 limit.
+#define SCORED_BOARD_ROWS(where)                                                              \
+  "SELECT p.id_user, p.name, p.avatar, COALESCE(v.score, p.score) FROM players p"             \
+  " LEFT JOIN verified_scores v ON v.id_user = p.id_user"                                     \
+  " WHERE " where                                                                             \
+  "(v.id_user IS NOT NULL OR p.score > 0)"                                                    \
+  " ORDER BY CASE WHEN v.id_user IS NULL THEN 1 ELSE 0 END, COALESCE(v.score, p.score) DESC," \
+  " COALESCE(v.score_time, p.score_time), p.id_user"
+inline constexpr const char* worldBoard = SCORED_BOARD_ROWS("") " LIMIT CAST($1 AS BIGINT)";
 // $1 country, $2 limit.
 inline constexpr const char* countryBoard =
-    "SELECT id_user, name, avatar, score FROM players WHERE country = $1"
-    " ORDER BY score DESC, score_time, id_user LIMIT CAST($2 AS BIGINT)";
+    SCORED_BOARD_ROWS("p.country = $1 AND ") " LIMIT CAST($2 AS BIGINT)";
+#undef SCORED_BOARD_ROWS
+
+// $1 id, $2 score, $3 time, $4 replay. A device keeps its best verified run.
+inline constexpr const char* verifiedPost =
+    "INSERT INTO verified_scores (id_user, score, score_time, replay)"
+    " VALUES ($1, CAST($2 AS BIGINT), CAST($3 AS BIGINT), $4)"
+    " ON CONFLICT (id_user) DO UPDATE SET score = excluded.score,"
+    " score_time = excluded.score_time, replay = excluded.replay"
+    " WHERE excluded.score > verified_scores.score";
+// $1 id, $2 score, $3 time, $4 reason.
+inline constexpr const char* rejectedPost =
+    "INSERT INTO rejected_scores (id_user, score, post_time, reason)"
+    " VALUES ($1, CAST($2 AS BIGINT), CAST($3 AS BIGINT), $4)";
+// The replay of a verified row of the world board (the rows come first there). $1 offset.
+inline constexpr const char* worldReplay =
+    "SELECT v.replay FROM verified_scores v JOIN players p ON p.id_user = v.id_user"
+    " ORDER BY v.score DESC, v.score_time, v.id_user LIMIT 1 OFFSET CAST($1 AS BIGINT)";
+// $1 country, $2 offset.
+inline constexpr const char* countryReplay =
+    "SELECT v.replay FROM verified_scores v JOIN players p ON p.id_user = v.id_user"
+    " WHERE p.country = $1"
+    " ORDER BY v.score DESC, v.score_time, v.id_user LIMIT 1 OFFSET CAST($2 AS BIGINT)";
 // Players who raced at least once, by races won, then fewest lost. $1 limit.
 inline constexpr const char* multiplayerBoard =
     "SELECT id_user, name, avatar, win FROM players WHERE win + lose + fail > 0"

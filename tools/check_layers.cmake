@@ -13,7 +13,8 @@ set(layers
   "hero:floor platform track"
   "roof:floor platform track online pages hero"
   "content:floor platform track online pages hero roof"
-  "app:floor platform track online pages hero roof content")
+  "replay:floor platform track online pages hero roof content"
+  "app:floor platform track online pages hero roof content replay")
 
 set(known "")
 foreach(entry IN LISTS layers)

@@ -312,6 +312,11 @@ PointRunTerrain TerrainController::GetPointRunTerrain() {
   return v;
 }
 
+void TerrainController::RestartSpeedSteps() {
+  CancelInvoke("UpdateSpeedMap");
+  Invoke("UpdateSpeedMap", timeChangeSpeed);
+}
+
 void TerrainController::UpdateSpeedMap() {
   if (Modules::statusGame == StatusGame::play) {
     if (Modules::speedGame > Modules::maxSpeedGame) {
@@ -374,6 +379,7 @@ void TerrainController::RunTrack() {
   }
 
   if (GuideRuns() || runFront < 0) return;
+  Modules::distancePlayer += d;
   Modules::scorePlayer += d * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
   // Seven digits stay within the string's own buffer: no heap allocation per frame.
   if (Modules::textScorePlay)

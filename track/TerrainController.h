@@ -71,6 +71,8 @@ class TerrainController : public engine::Script<TerrainController> {
   void LateUpdate() override;
 
   void ResetTerrain();
+  // The speed's steps count from now (a run's start), not from the menu's reset.
+  void RestartSpeedSteps();
   void SetNewScene(int indexScene);
   void SetBonusScene();
   void AddNewTerrain(bool handleSafe);

@@ -66,7 +66,7 @@ bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::s
 }
 
 GLint GlProgram::Location(const char* name) {
-  auto it = locations_.find(name);
+  auto it = locations_.find(std::string_view(name));
   if (it != locations_.end()) return it->second;
   GLint loc = glGetUniformLocation(id_, name);
   locations_.emplace(name, loc);

@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,8 +37,14 @@ class GlProgram {
   }
 
  private:
+  // Looked up by the caller's text as it stands: a name longer than a short string's room would
+  // otherwise be copied into a key on every draw.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> locations_;
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include <cstddef>
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,14 @@ void Random::Seed(uint64_t seed) {
   s_[2] = static_cast<uint32_t>(b);
   s_[3] = static_cast<uint32_t>(b >> 32);
   if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+}
+
+void Random::SetState(const State& state) {
+  if ((state[0] | state[1] | state[2] | state[3]) == 0) {
+    Seed(0);
+    return;
+  }
+  for (size_t i = 0; i < 4; ++i) s_[i] = state[i];
 }
 
 uint32_t Random::NextU32() {

@@ -236,8 +236,11 @@ void World::EndBatch() {
   auto objectsLease = objectScratch_.Take();
   std::vector<GameObject*>& objects = *objectsLease;
   for (Handle h : pending)
-    if (auto* o = static_cast<GameObject*>(Object::Resolve(h)))
-      if (std::find(objects.begin(), objects.end(), o) == objects.end()) objects.push_back(o);
+    if (auto* o = static_cast<GameObject*>(Object::Resolve(h)); o && !o->batchListed_) {
+      o->batchListed_ = true;
+      objects.push_back(o);
+    }
+  for (GameObject* o : objects) o->batchListed_ = false;
   RunActivation(objects);
 }
 
@@ -670,14 +673,69 @@ void World::LoadScene(std::string_view name) {
     DoLoadScene(std::string(name));
 }
 
+void World::PrepareScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error("PrepareScene: no scene named '" + std::string(name) + "'");
+    return;
+  }
+  if (preparedScene_ == name) return;
+  DropPreparedScene();
+  std::vector<Handle> before;
+  for (const auto& r : roots_) before.push_back(r->handle());
+  const size_t firstActivation = batchActivations_.size();
+  SceneBuilder builder = scenes_.at(std::string(name));  // a copy: the builder may register scenes
+  // A batch that never ends: what the build would call back is kept for the load.
+  ++batchDepth_;
+  builder(*this);
+  --batchDepth_;
+  preparedActivations_.assign(batchActivations_.begin() + static_cast<ptrdiff_t>(firstActivation),
+                              batchActivations_.end());
+  batchActivations_.resize(firstActivation);
+  for (const auto& r : roots_)
+    if (std::find(before.begin(), before.end(), r->handle()) == before.end())
+      preparedRoots_.push_back(r->handle());
+  // Out of the scene: nothing in the new trees is active in the hierarchy until the load.
+  for (Handle h : preparedRoots_)
+    if (auto* root = static_cast<GameObject*>(Object::Resolve(h))) {
+      root->inScene_ = false;
+      OnActiveChanged(*root);
+    }
+  preparedScene_ = std::string(name);
+}
+
+void World::DropPreparedScene() {
+  for (Handle h : preparedRoots_) DestroyImmediate(static_cast<GameObject*>(Object::Resolve(h)));
+  preparedRoots_.clear();
+  preparedActivations_.clear();
+  preparedScene_.clear();
+}
+
 void World::DoLoadScene(const std::string& name) {
+  if (preparedScene_ != name) DropPreparedScene();
+  const bool prepared = !preparedScene_.empty();
   std::vector<Handle> doomed;
   for (const auto& r : roots_)
-    if (!r->persistent_) doomed.push_back(r->handle());
+    if (!r->persistent_ && std::find(preparedRoots_.begin(), preparedRoots_.end(), r->handle()) ==
+                               preparedRoots_.end())
+      doomed.push_back(r->handle());
   for (Handle h : doomed) DestroyImmediate(static_cast<GameObject*>(Object::Resolve(h)));
   sceneName_ = name;
-  SceneBuilder builder = scenes_.at(name);  // a copy: the builder may register scenes
   BuildBatch batch(*this);
+  if (prepared) {
+    // The build's own order of callbacks first; the walk of the trees adds nothing new to it.
+    batchActivations_.insert(batchActivations_.end(), preparedActivations_.begin(),
+                             preparedActivations_.end());
+    for (Handle h : preparedRoots_)
+      if (auto* root = static_cast<GameObject*>(Object::Resolve(h))) {
+        root->inScene_ = true;
+        OnActiveChanged(*root);
+      }
+    preparedRoots_.clear();
+    preparedActivations_.clear();
+    preparedScene_.clear();
+    return;
+  }
+  SceneBuilder builder = scenes_.at(name);  // a copy: the builder may register scenes
   builder(*this);
 }
 
@@ -687,8 +745,25 @@ int Time::MaxFixedStepsPerFrame() const {
   return std::max(1, static_cast<int>(maximumDeltaTime_ / fixedDeltaTime_ + 1e-4));
 }
 
+void World::SetClock(double time, double fixedTime, double unscaledTime) {
+  const double scaled = time - time_.time_;
+  const double unscaled = unscaledTime - time_.unscaledTime_;
+  time_.time_ = time;
+  time_.fixedTime_ = fixedTime;
+  time_.unscaledTime_ = unscaledTime;
+  for (DelayedCall& d : invokes_) d.due += scaled;
+  for (PendingDestroy& d : delayedDestroys_) d.due += scaled;
+  for (RoutineSlot& r : routines_)
+    for (Routine::CoHandle h = r.handle; h; h = h.promise().child) {
+      Routine::promise_type& p = h.promise();
+      if (p.wait == Routine::WaitKind::Seconds) p.until += scaled;
+      if (p.wait == Routine::WaitKind::Realtime) p.until += unscaled;
+    }
+}
+
 void World::Step(double frameSeconds) {
   MakeCurrent();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->BeginFrame(*this, frameSeconds);
   inFrame_ = true;
   Time& t = time_;
   double clamped = std::clamp(frameSeconds, 0.0, static_cast<double>(t.maximumDeltaTime_));

@@ -122,6 +122,7 @@ void RoomHub::Close(PeerId id, std::string_view why) {
   if (it == peers_.end()) return;
   Log("peer " + std::to_string(id) + " gone: " + std::string(why));
   Forget(id);
+  Reap();
 }
 
 void RoomHub::Forget(PeerId id) {

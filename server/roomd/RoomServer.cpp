@@ -67,7 +67,7 @@ namespace {
 class Session : public PeerLink, public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, RoomServer::Impl& server, PeerId id)
-      : ws_(std::move(socket)), server_(server), id_(id) {
+      : ws_(std::move(socket)), server_(server), id_(id), deadline_(ws_.get_executor()) {
     beast::error_code ec;
     auto endpoint = ws_.next_layer().remote_endpoint(ec);
     address_ = ec ? "?" : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
@@ -115,6 +115,11 @@ class Session : public PeerLink, public std::enable_shared_from_this<Session> {
     queued_ += error->size();
     closing_ = true;
     if (!writing_) WriteNext();
+    // A peer that does not read would keep the goodbye, and the socket, waiting for ever.
+    deadline_.expires_after(std::chrono::seconds(5));
+    deadline_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->CloseSocket();
+    });
   }
 
   // The server stops: no goodbye, the socket closes now.
@@ -122,8 +127,7 @@ class Session : public PeerLink, public std::enable_shared_from_this<Session> {
     if (inHub_) server_.hub.Close(id_, "server stopping");
     inHub_ = false;
     closing_ = true;
-    beast::error_code ec;
-    ws_.next_layer().close(ec);
+    CloseSocket();
   }
 
  private:
@@ -178,7 +182,7 @@ class Session : public PeerLink, public std::enable_shared_from_this<Session> {
     if (closing_ && !closeSent_) {
       closeSent_ = true;
       ws_.async_close(websocket::close_code::policy_error,
-                      [self = shared_from_this()](beast::error_code) {});
+                      [self = shared_from_this()](beast::error_code) { self->CloseSocket(); });
     }
   }
 
@@ -186,6 +190,13 @@ class Session : public PeerLink, public std::enable_shared_from_this<Session> {
     if (inHub_) server_.hub.Close(id_, why);
     inHub_ = false;
     closing_ = true;
+    CloseSocket();  // ends whatever else is pending, and so the session
+  }
+
+  void CloseSocket() {
+    beast::error_code ec;
+    ws_.next_layer().close(ec);
+    deadline_.cancel();
   }
 
   // A bare socket below: the WebSocket's own timer does the timeouts, and a second timer per
@@ -201,6 +212,7 @@ class Session : public PeerLink, public std::enable_shared_from_this<Session> {
   bool inHub_ = false;
   bool closing_ = false;
   bool closeSent_ = false;
+  net::steady_timer deadline_;
 };
 
 }  // namespace
@@ -216,6 +228,11 @@ void RoomServer::Impl::Accept() {
         if (!e) Accept();
       });
       return;
+    } else if (sessions.size() >= options.limits.maxPeers) {
+      // Connections still in their handshake count too, so that they cannot pile up unbounded.
+      Log("refused a connection: server full");
+      beast::error_code ignored;
+      socket.close(ignored);
     } else {
       PeerId id = nextPeer++;
       auto session = std::make_shared<Session>(std::move(socket), *this, id);
@@ -277,10 +294,11 @@ void RoomServer::Listen() {
 
 void RoomServer::Run() {
   Listen();
-  if (impl_->stopped) return;
-  impl_->Accept();
-  impl_->Tick();
-  impl_->ioc.run();
+  if (!impl_->stopped) {  // a Stop() that came first leaves nothing to serve
+    impl_->Accept();
+    impl_->Tick();
+    impl_->ioc.run();
+  }
   impl_->Log("stopped");
 }
 

@@ -34,6 +34,8 @@ TEST_F(GameFixture, TheLoadingSceneFillsItsBarThenOpensTheMainScene) {
   ASSERT_NE(cover, nullptr);
   for (int i = 0; i < 2000 && !cover->activeSelf(); ++i) StepFrames(1, 0.02);
   ASSERT_TRUE(cover->activeSelf());
+  // The main scene is built behind the full bar: the load that ends the screen only starts it.
+  EXPECT_TRUE(world().ScenePrepared(content::kMainScene));
   auto* coverImage = cover->GetComponent<engine::ui::Image>();
   StepFrames(2, 0.02);
   EXPECT_LT(coverImage->color().a, 0.3f);

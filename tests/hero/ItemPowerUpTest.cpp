@@ -429,6 +429,49 @@ TEST_F(PowerUps, TheBalloonEndsAFlightAndLiftsTheHeroIntoItsOwnScene) {
   EXPECT_EQ(Carried("Cable"), 0);
 }
 
+TEST_F(PowerUps, APowerUpEndingAsTheBalloonIsTakenLeavesTheRideItsClipsAndTheRideLands) {
+  // A bar that runs out closes a moment later and then ends its power-up with a change of run
+  // kind: taken in that moment, the balloon's take-off once gave way to the run loop, and the
+  // hero stood in the ride with the track halted, never climbing, never landing.
+  struct Case {
+    const char* what;
+    TypeItems kind;
+    TypeAniRun landsIn;
+  };
+  for (const Case& c : {Case{"magnet", TypeItems::magnet, TypeAniRun::runNormal},
+                        Case{"hoverboard", TypeItems::hoverboard, TypeAniRun::runNormal}}) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    HeroController* hero = RunningWithItems();
+    GiveItemClips(*hero);
+    AddClip(*hero, hero->aniMoveUp, "TakeOff", 3.0f);  // 1 s at the clips' speed, past the end
+    AddClip(*hero, hero->aniDriver, "Driver");
+    AddClip(*hero, hero->aniMoveDown, "MoveDown");
+    hero->balloonHeight = 4.0f;  // a short ride
+    if (c.kind == TypeItems::hoverboard) {
+      Modules::totalSkis = 1;
+      hero->UseSkis();
+    } else {
+      hero->RunFunctionItem(c.kind, 0, false);
+    }
+    StepFrames(2);
+    ASSERT_NE(PanelOf(c.kind), nullptr);
+    PanelOf(c.kind)->RemovePanel(true);  // its time is up
+    StepFrames(2);
+    hero->RunFunctionItem(TypeItems::balloon, 0, false);
+    ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+    StepSeconds(0.5);
+    ASSERT_EQ(PanelOf(c.kind), nullptr) << "the power-up has ended";
+    EXPECT_FALSE(Modules::useMagnet || Modules::useSkis);
+    EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::balloonUp) << "the take-off goes on";
+    EXPECT_GT(StepUntil([&] { return hero->mesFlyBalloon; }, 120), 0) << "and ends in the climb";
+    EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::balloonDriver);
+    EXPECT_GT(StepUntil([&] { return Modules::statusGame == StatusGame::play; }, 60 * 20), 0)
+        << "the ride comes down and the run goes on";
+    EXPECT_EQ(hero->mesAniRunNow, c.landsIn) << "in the run loop of what is left";
+  }
+}
+
 TEST_F(PowerUps, AttachingNeedsARecordForTheBodyAndItsNode) {
   HeroController* hero = RunningWithItems();
   GameObject& h = hero->gameObject();

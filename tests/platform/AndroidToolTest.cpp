@@ -229,7 +229,11 @@ TEST_F(HouseCards, ARewardedCardPaysOnlyWhenItHasRunToTheEnd) {
   EXPECT_FALSE(Card()->showing());
 }
 
-TEST_F(HouseCards, AnInterstitialClosesOnlyAfterItsCountdown) {
+TEST_F(HouseCards, AnInterstitialClosesOnlyAfterItsCountdownAndNeverCoversARun) {
+  Modules::statusGame = StatusGame::play;
+  tool->Ad2Func();
+  EXPECT_TRUE(Card() == nullptr || !Card()->showing()) << "the run goes on: no card over it";
+  Modules::statusGame = StatusGame::over;
   tool->Ad2Func();
   ASSERT_NE(Card(), nullptr);
   EXPECT_TRUE(Card()->showing());

@@ -51,8 +51,8 @@ TEST_F(Loading, ThePoolIsBuiltOneInstancePerPhysicsStep) {
 }
 
 TEST_F(Loading, TheBarFillsAndColoursThenTheMainSceneLoads) {
-  bool mainLoaded = false;
-  world().RegisterScene("MainGame", [&](engine::World&) { mainLoaded = true; });
+  bool mainBuilt = false;
+  world().RegisterScene("MainGame", [&](engine::World&) { mainBuilt = true; });
   GameObject* pool = MakePool();
   GameObject* bar = world().CreateObject("Bar");
   auto* image = bar->AddComponent<engine::ui::Image>();
@@ -81,10 +81,13 @@ TEST_F(Loading, TheBarFillsAndColoursThenTheMainSceneLoads) {
   ASSERT_EQ(image->fillAmount(), 1.0f);
   EXPECT_TRUE(cover->activeSelf());
   EXPECT_FALSE(loader->IsInvoking("CheckProgress"));
+  // Built behind the full bar, loaded once the cover is on.
+  EXPECT_TRUE(mainBuilt);
+  EXPECT_TRUE(world().ScenePrepared("MainGame"));
   StepSeconds(1.1, 0.02);
-  EXPECT_FALSE(mainLoaded);
+  EXPECT_NE(world().sceneName(), "MainGame");
   StepSeconds(0.2, 0.02);
-  EXPECT_TRUE(mainLoaded);
+  EXPECT_EQ(world().sceneName(), "MainGame");
   // The pool survives the scene change.
   EXPECT_NE(world().Find("PoolTerrains"), nullptr);
 }

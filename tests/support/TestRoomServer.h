@@ -42,7 +42,7 @@ class TestRoomServer {
   }
 
   const std::string& address() const { return address_; }
-  roomd::HubCounts counts() const { return server_->counts(); }
+  roomd::HubCounts counts() const { return server_ ? server_->counts() : roomd::HubCounts{}; }
   // Stops the server and waits for its thread; every connection is cut.
   void Stop() { server_.reset(); }
 

@@ -3,6 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Device.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Layers.h"

@@ -117,6 +117,9 @@ class GameObject : public Object {
   // Tree.
   GameObject* parent() const { return parent_; }
   size_t childCount() const { return children_.size(); }
+  // Room for `count` children in all: a pool that moves its objects under this one in play
+  // reserves it while loading, so that the move finds the room there.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   GameObject* GetChild(size_t i) const {
     return i < children_.size() ? children_[i].get() : nullptr;
   }
@@ -219,6 +222,7 @@ class GameObject : public Object {
   bool inScene_ = false;     // a root of the scene (not a template or an object being copied)
   bool persistent_ = false;  // survives scene loads
   bool destroying_ = false;
+  bool batchListed_ = false;  // already in the list of objects a build batch calls back
   int layer_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;

@@ -49,6 +49,17 @@ struct PointerInputEvent {
   bool operator==(const PointerInputEvent&) const = default;
 };
 
+// One event as the host queued it, before the frame read it: what a replay records and queues
+// again to give the game the same frame.
+struct QueuedInputEvent {
+  enum Kind : uint8_t { Pointer, KeyEvent, Screen };
+  Kind kind = Pointer;
+  bool pressed = false;    // Pointer, KeyEvent
+  Key key = Key::Unknown;  // KeyEvent
+  Vector2 position;        // Pointer: screen pixels; Screen: width and height in pixels
+  bool operator==(const QueuedInputEvent&) const = default;
+};
+
 class Input {
  public:
   // ---- host side ----
@@ -58,6 +69,19 @@ class Input {
   // Text typed since the last frame (UTF-8), for focused input fields.
   void QueueText(const std::string& utf8);
   void SetScreenSize(int width, int height);
+  // Queues an event recorded with appliedEvents(): the next frame reads it as the first did.
+  void Queue(const QueuedInputEvent& event);
+
+  // What is held between frames: the pointer and the keys. A replay that starts in the middle of
+  // a session sets the state its recording had then.
+  struct HeldState {
+    Vector2 pointer;
+    bool pointerHeld = false;
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    bool operator==(const HeldState&) const = default;
+  };
+  HeldState heldState() const;
+  void SetHeldState(const HeldState& state);
 
   // ---- game side ----
   Vector2 pointerPosition() const { return pointer_; }
@@ -70,6 +94,9 @@ class Input {
   bool GetKey(Key k) const { return keys_[Index(k)].held; }
   bool GetKeyUp(Key k) const { return keys_[Index(k)].up; }
   const std::string& textThisFrame() const { return text_; }
+  // Every event this frame read, in the order queued (screen size changes included; typed text
+  // is not: no run reads it).
+  const std::vector<QueuedInputEvent>& appliedEvents() const { return applied_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
 
@@ -81,7 +108,7 @@ class Input {
     bool held = false, down = false, up = false;
   };
   struct Event {
-    enum Kind { Pointer, KeyEvent } kind;
+    enum Kind { Pointer, KeyEvent, Screen } kind;
     Vector2 position;
     Key key;
     bool pressed;
@@ -92,6 +119,7 @@ class Input {
   }
 
   std::vector<Event> queue_;
+  std::vector<QueuedInputEvent> applied_;
   std::vector<PointerInputEvent> pointerEvents_;
   std::string queuedText_, text_;
   Vector2 pointer_{};

@@ -29,6 +29,11 @@ class Time {
   // The most physics steps one frame can run: maximumDeltaTime / fixedDeltaTime.
   int MaxFixedStepsPerFrame() const;
 
+  // Seconds of game time waiting in the fixed-step accumulator: where the next physics step
+  // falls between frames. A run replayed from its first frame needs the same phase.
+  double fixedPhase() const { return fixedAccumulator_; }
+  void SetFixedPhase(double seconds) { fixedAccumulator_ = seconds > 0 ? seconds : 0; }
+
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0 ? s : fixedDeltaTime_; }
   void SetMaximumDeltaTime(float s) { maximumDeltaTime_ = s > 0 ? s : maximumDeltaTime_; }

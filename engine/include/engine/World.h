@@ -2,6 +2,7 @@
 // reaches (time, input, random, device, preference store).
 //
 // Order of one frame, Step(seconds):
+//   0. world modules' BeginFrame (nothing has moved yet);
 //   1. input: events queued since the last frame are applied (pressed / held / released);
 //   2. physics steps: the clamped frame time is added to an accumulator and 0..N fixed steps of
 //      fixedDeltaTime (0.02 s) run, at most MaxFixedStepsPerFrame(); each step is
@@ -50,6 +51,8 @@ class World;
 class WorldModule {
  public:
   virtual ~WorldModule() = default;
+  // At the very start of Step, before time, input and physics move: `frameSeconds` as given.
+  virtual void BeginFrame(World&, double /*frameSeconds*/) {}
   virtual void FixedStep(World&) {}
   virtual void Animate(World&) {}
   virtual void EndFrame(World&) {}
@@ -141,11 +144,23 @@ class World {
   // Inside a frame the load happens at the frame's destroy point; outside one, at once. Every
   // root not kept by DontDestroyOnLoad goes, then the scene's builder runs in a BuildBatch.
   void LoadScene(std::string_view name);
+  // Runs the builder of scene `name` now, behind the current scene: its objects are made but
+  // stay out of it (inactive in the hierarchy: no callbacks, not drawn, not in the physics) until
+  // LoadScene(name) puts them in place of the current scene's, whose callbacks then run in the
+  // order a plain load would give them. For a loading screen that has the next scene built before
+  // it ends, so that the load itself costs only the scene's Awake and OnEnable calls. A load of
+  // another scene drops what was prepared.
+  void PrepareScene(std::string_view name);
+  bool ScenePrepared(std::string_view name) const { return preparedScene_ == name; }
   const std::string& sceneName() const { return sceneName_; }
 
   // ---- frame ----
   void Step(double frameSeconds);
   int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
+  // Sets the game, fixed-step and unscaled clocks between frames (a replay takes up the clocks
+  // its recording had, since sums of frame times round alike only from the same start). Delayed
+  // calls, delayed removals and routines waiting for a time keep the time they had left.
+  void SetClock(double time, double fixedTime, double unscaledTime);
   bool inFrame() const { return inFrame_; }
 
   Time& time() { return time_; }
@@ -219,6 +234,7 @@ class World {
   void RunRoutines();
   void RunDestroys();
   void DoLoadScene(const std::string& name);
+  void DropPreparedScene();
   void EndBatch();
   std::unique_ptr<GameObject> CopyTree(const GameObject& src, void* cloneContext);
   static Component* CopiedComponent(const Component& original, GameObject* copyRoot);
@@ -255,6 +271,10 @@ class World {
 
   int batchDepth_ = 0;
   std::vector<Handle> batchActivations_;
+  // PrepareScene's: the scene, its roots and the objects its build would have called back, in
+  // that order.
+  std::string preparedScene_;
+  std::vector<Handle> preparedRoots_, preparedActivations_;
   // Working lists of activation changes; blocks of the track switch on and off every frame.
   ScratchVectors<GameObject*> objectScratch_;
   ScratchVectors<Handle> handleScratch_;

@@ -117,8 +117,6 @@ struct RoomClient::Impl {
   uint64_t pingToken = 0;  // outstanding ping, 0 when none
   uint64_t lastPingMicros = 0;
 
-  RoomClient* owner = nullptr;
-
   // ---- transport ----
 
   void Fail(const std::shared_ptr<Link>& l, std::string why) {
@@ -245,9 +243,7 @@ struct RoomClient::Impl {
 };
 
 RoomClient::RoomClient(RoomClientSettings settings)
-    : settings_(settings), impl_(std::make_unique<Impl>()) {
-  impl_->owner = this;
-}
+    : settings_(settings), impl_(std::make_unique<Impl>()) {}
 
 RoomClient::~RoomClient() {
   if (impl_->link) impl_->Fail(impl_->link, "room client destroyed");

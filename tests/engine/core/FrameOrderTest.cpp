@@ -221,4 +221,57 @@ TEST_F(WorldFixture, LoadingASceneReplacesItsObjectsButKeepsPersistentOnes) {
   EXPECT_EQ(world().sceneName(), "First");
 }
 
+TEST_F(FrameOrder, APreparedSceneWaitsUnseenThenStartsAsAPlainLoadWould) {
+  // A scene whose build interleaves roots, children and a component added to an earlier object:
+  // the order of its callbacks is the order of the build.
+  auto build = [this](engine::World& w) {
+    Recorder* a = Make("A");
+    Make("B");
+    Make("A1", &a->gameObject());
+    a->gameObject().AddComponent<Recorder>()->tag = "A+";
+    GameObject* off = w.CreateObject("Off");
+    off->SetActive(false);
+    Make("OffChild", off);
+  };
+  world().RegisterScene("Next", build);
+  // The lines of the creation callbacks and of one frame without a physics step (which steps
+  // the accumulator leaves to chance here).
+  auto calls = [this] {
+    std::erase_if(lines, [](const std::string& l) {
+      return l.find("Here") != std::string::npos || l.rfind("FixedUpdate", 0) == 0;
+    });
+    return lines;
+  };
+  world().LoadScene("Next");
+  StepFrames(1);
+  const std::vector<std::string> plain = calls();
+
+  world().RegisterScene("Here", [this](engine::World&) { Make("Here"); });
+  world().LoadScene("Here");
+  StepFrames(1);
+  lines.clear();
+  world().PrepareScene("Next");
+  EXPECT_TRUE(world().ScenePrepared("Next"));
+  StepFrames(3);
+  for (const std::string& line : lines)
+    EXPECT_NE(line.find("Here"), std::string::npos)
+        << "a prepared scene is not called back: " << line;
+  EXPECT_EQ(world().FindObjectOfType<Recorder>()->tag, "Here") << "nor found as active";
+  ASSERT_NE(world().Find("A/A1"), nullptr);
+  EXPECT_FALSE(world().Find("A/A1")->activeInHierarchy());
+  lines.clear();
+  world().LoadScene("Next");
+  StepFrames(1);
+  EXPECT_EQ(lines.front(), "OnDisable Here");
+  EXPECT_EQ(calls(), plain);
+  EXPECT_FALSE(world().ScenePrepared("Next"));
+
+  // A load of another scene drops what was prepared.
+  world().PrepareScene("Here");
+  world().LoadScene("Next");
+  EXPECT_EQ(world().Find("Here"), nullptr);
+  world().PrepareScene("Missing");
+  EXPECT_TRUE(LoggedContaining("no scene named 'Missing'"));
+}
+
 }  // namespace

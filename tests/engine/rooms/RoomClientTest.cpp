@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "TestRoomServer.h"
+#include "WorldFixture.h"
 #include "engine/rooms/RoomProtocol.h"
 
 namespace {
@@ -177,8 +178,8 @@ TEST_F(RoomClientTest, RefusalsReachTheirCallbacksAndTagsKeepApart) {
 }
 
 TEST_F(RoomClientTest, PingIsMeasured) {
-  ConnectBoth();
   EXPECT_EQ(a.client.pingMs(), -1);
+  ConnectBoth();
   ASSERT_TRUE(Until([&] { return a.client.pingMs() >= 0; }));
   EXPECT_LT(a.client.pingMs(), 1000);
 }
@@ -197,6 +198,20 @@ TEST_F(RoomClientTest, ServerGoneEndsInDisconnected) {
   ASSERT_TRUE(Until([&] { return a.Saw("disconnected"); }));
   EXPECT_EQ(std::count(a.seen.begin(), a.seen.end(), "disconnected"), 1);
   EXPECT_NE(a.reason.find("cannot reach"), std::string::npos) << a.reason;
+}
+
+// The module of a world moves on with the world's frames, with no Poll of the game's own.
+using RoomClientInWorld = testing_support::WorldFixture;
+TEST_F(RoomClientInWorld, MovesOnWithTheFrames) {
+  rooms::TestRoomServer server;
+  auto& client = RoomClient::Of(world());
+  EXPECT_EQ(&client, &RoomClient::Of(world()));
+  bool created = false;
+  client.events().connected = [&] { client.CreateRoom("", 2); };
+  client.events().roomCreated = [&] { created = true; };
+  client.Connect(server.address(), "v1.0");
+  EXPECT_TRUE(PollUntil([&] { StepFrames(1); }, [&] { return created; }));
+  EXPECT_TRUE(client.isMaster());
 }
 
 TEST(RoomClient, BadAddressesAndDisconnectReportOnTheNextPoll) {

@@ -12,9 +12,15 @@
 //   rooms.events().randomJoinFailed = [&] { rooms.CreateRoom("", 2); };
 //   rooms.Connect(GameSettings::Get("roomServer"), "v1.0");
 //
+// The server: `lanerush-roomd` (built as <build>/server/roomd/lanerush-roomd; see server/README.md)
+// listens on 127.0.0.1:8640 unless given `--listen HOST:PORT` (port 0 picks a free one and prints
+// "listening on ws://HOST:PORT" on standard output); SIGTERM stops it. Tests run the same server
+// in their own process through tests/support/TestRoomServer.h.
+//
 // Only clients that connected with equal version tags see each other's rooms. Operations that
-// make no sense in the current state (JoinRandom outside the lobby, WriteState on a view the
-// client does not own, anything while disconnected) are ignored with a warning in the log; a
+// make no sense in the current state (JoinRandom outside the lobby or while another create or
+// join awaits its answer, WriteState on a view the client does not own, anything while
+// disconnected) are ignored with a warning in the log; a
 // server that is absent, refuses us or drops us ends in `disconnected(reason)`, once.
 //
 // Actors are numbers the server gives each connection (localActor() after `connected`); the

@@ -1,8 +1,9 @@
 // The wire protocol between the room client (RoomClient.h) and `lanerush-roomd`, shared by both
 // ends and by the browser build, which must write the same bytes.
 //
-// Transport: one WebSocket connection per client; every message is one binary WebSocket
-// message of at most kMaxMessageBytes. A message is one kind byte followed by its fields, in the
+// Transport: one WebSocket connection per client (any path; a browser sets binaryType to
+// "arraybuffer"); every message is one binary WebSocket message of at most kMaxMessageBytes, and
+// a text message ends the connection. A message is one kind byte followed by its fields, in the
 // order the structs below declare them, with nothing after the last field:
 //   u8, u16, u32, u64, i32, i64   little-endian integers
 //   f64                           IEEE-754 binary64, little-endian

@@ -1,0 +1,77 @@
+#include "ReplayCommands.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/Files.h"
+#include "engine/World.h"
+#include "replay/ReplayPlayer.h"
+#include "roof/RunRecorder.h"
+
+namespace app {
+
+bool WriteRecordedRun(engine::World& world, const std::string& file) {
+  const RunReplay* last = RunRecorder::Of(world).last();
+  if (!last) {
+    std::fprintf(stderr, "lanerush: no run ended, so there is no replay to write to %s\n",
+                 file.c_str());
+    return false;
+  }
+  std::string error;
+  const std::string bytes = EncodeReplay(*last);
+  if (!engine::WriteFileAtomically(file, bytes, error)) {
+    std::fprintf(stderr, "lanerush: %s\n", error.c_str());
+    return false;
+  }
+  std::printf("recorded: %s (%zu bytes, %zu frames) %s\n", file.c_str(), bytes.size(),
+              last->frameSeconds.size(), EndStateJson(last->end).c_str());
+  return true;
+}
+
+std::optional<RunReplay> ReadReplayFile(const std::string& file, std::string& error) {
+  std::string readError;
+  // One byte over the bound: an oversized file is refused as such by the decoder.
+  std::optional<std::string> bytes = engine::ReadSmallFile(file, RunReplay::kMaxBytes, readError);
+  if (!bytes) {
+    error = readError;
+    return std::nullopt;
+  }
+  std::optional<RunReplay> replay = DecodeReplay(*bytes, error);
+  if (!replay) error = file + " is " + error;
+  return replay;
+}
+
+std::filesystem::path ScratchProfileFolder(const char* what) {
+  std::error_code ec;
+  return std::filesystem::temp_directory_path(ec) /
+         ("lanerush-" + std::string(what) + "-" + std::to_string(getpid()) + "-" +
+          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+int RunReplayHeadless(const Options& options) {
+  std::string error;
+  std::optional<RunReplay> replay = ReadReplayFile(options.replay, error);
+  if (!replay) {
+    std::fprintf(stderr, "lanerush: %s\n", error.c_str());
+    return 4;
+  }
+  std::optional<RunEndState> end =
+      PlayReplayHeadless(*replay, ScratchProfileFolder("replay"), error);
+  if (!end) {
+    std::fprintf(stderr, "lanerush: the replay %s does not play: %s\n", options.replay.c_str(),
+                 error.c_str());
+    return 4;
+  }
+  if (options.dumpState) {
+    std::printf("%s\n", EndStateJson(*end).c_str());
+  } else {
+    std::printf("replay: %s, score %.0f, %lld frames, %s\n", options.replay.c_str(),
+                static_cast<double>(end->score), static_cast<long long>(end->frames),
+                end->ending.c_str());
+  }
+  return end->ending == "unfinished" ? 1 : 0;
+}
+
+}  // namespace app
