@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "DesktopNotifier.h"
 #include "FramePacer.h"
 #include "GameSetup.h"
 #include "InputMapper.h"
@@ -18,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/text/TextService.h"
+#include "platform/DesktopActivity.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "replay/ReplayPlayer.h"
@@ -143,6 +145,8 @@ int RunWindow(const Options& options) {
     }
   } removeScratch{scratch};
   engine::World world(wo);
+  // SDL starts xdg-open itself (fork and exec with the address as one argument, no shell); the
+  // device has already refused anything but a web address.
   world.device().SetOpenUrlHandler([](const std::string& url) { SDL_OpenURL(url.c_str()); });
   std::optional<ReplayPlayer> player;
   if (!replay) {
@@ -163,6 +167,17 @@ int RunWindow(const Options& options) {
     input.SetSizes(ww, wh, dw, dh);
   };
   updateSizes();
+  const bool screenshot = !options.screenshot.empty();
+  // The window has the desktop's native layer (house adverts, the operator's addresses); a
+  // screenshot run, a test's picture, shows none, and neither does a replay, which plays the
+  // recorded input as it was.
+  if (!screenshot && !replay) DesktopActivity::Install();
+  // The reminders that fell due while the game was closed, before the game schedules anew.
+  if (!screenshot && !replay) ShowDueNotifications(world);
+  // The window draws frames, so runs can be recorded as videos.
+  engine::ScreenRecorder& recorder = world.device().screenRecorder();
+  recorder.SetDrawsFrames(!screenshot);
+  std::vector<uint8_t> recordedFrame;
   if (replay) {
     player.emplace(world, *replay);
     if (!player->Prepare()) {
@@ -176,7 +191,6 @@ int RunWindow(const Options& options) {
   ReplayControls controls;
   double replayBudget = 0;  // seconds of recorded play due on screen
 
-  const bool screenshot = !options.screenshot.empty();
   // A screenshot run is silent: it steps fixed frames, faster or slower than the speakers.
   AudioOutput audio;
   if (!screenshot)
@@ -230,6 +244,10 @@ int RunWindow(const Options& options) {
     int dw, dh;
     window->DrawableSize(dw, dh);
     stats = renderer.Draw(world, dw, dh);
+    if (recorder.WantsFrame()) {
+      ReadScreenInto(recordedFrame, dw, dh);
+      recorder.AddFrame(recordedFrame.data(), dw, dh);
+    }
     ++frames;
     if (screenshot && frames >= lastFrame) {
       if (!SaveScreenshot(options.screenshot, dw, dh)) return 1;
@@ -239,6 +257,8 @@ int RunWindow(const Options& options) {
     if (world.device().quitRequested() || (lastFrame > 0 && frames >= lastFrame)) break;
     pacer.Wait(FramePacer::Rate(world.time().targetFrameRate(), options.fpsCap));
   }
+  // A recording still running when the window closes is kept.
+  recorder.StopRecording();
   if (player) {
     const RunEndState end = player->endState();
     std::printf("replay: score %.0f, frame %lld of %lld, %s\n", static_cast<double>(end.score),

@@ -1,6 +1,7 @@
 // The main scene "MainGame": the resource object with the profile loader, the six page roots
 // with their "MainCamera" children (the main page's under "CamContent"), the run screen's
 // shared objects, the light, the fog and the frame-rate label.
+#include "DataReader.h"
 #include "HeroContent.h"
 #include "HeroDemo.h"
 #include "HeroPage.h"
@@ -32,6 +33,9 @@
 #include "pages/PageHighScore.h"
 #include "pages/PageOpenMysteryBox.h"
 #include "pages/PageShopItems.h"
+#include "platform/AndroidTool.h"
+#include "platform/CallNotifications.h"
+#include "platform/Recorder.h"
 #include "roof/PageMainGame.h"
 #include "track/TerrainController.h"
 
@@ -61,6 +65,16 @@ void BuildMainScene(engine::World& w) {
   InstallLanguageAssets(*assets);
   InstallSounds(*assets, *resources);
   assets->iconAvatarNull = icons::Get(icons::Icon::avatar);
+  // After the profile loader: the reminder is written in the player's language.
+  resources->AddComponent<Recorder>();
+  // The advert bridge is there from the start, so the first advert asked for during a run adds
+  // no object to the scene.
+  AndroidTool::single();
+  auto* reminder = resources->AddComponent<CallNotifications>();
+  for (const DataNode& day : DataDocument("reminders.json").Each("dayOfWeek"))
+    reminder->dayOfWeek.push_back({Required<std::string>(day, "dayName"),
+                                   Required<bool>(day, "alowRemind"),
+                                   Required<std::string>(day, "time")});
 
   engine::RenderSettings& look = engine::RenderSettings::Of(w);
   look.fog = true;

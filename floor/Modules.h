@@ -84,9 +84,15 @@ class Modules {
   // Grants what a watched rewarded video earns, by the kind in itemBonusViewAds: "Skis" two
   // hoverboards (up to maxHoverboard), "Key" one key.
   static void RewardKeysSkis();
-  // The share box's action. The share dialog is the social bridge's, which a desktop lacks:
-  // nothing changes and nothing is shown.
-  static void ClickShareFB() {}
+  // Whether the share offer's character (codeHeroReward) is owned.
+  static bool CheckReceivedFB();
+  // Opens the social network's share page (the operator's shareAddress) in the browser with the
+  // game's address and ShareText; the first share unlocks the offer's character, as the share
+  // box promises.
+  static void ClickShareFB();
+  // "I scored <best score> points, in <game>, what about you?" in the current language.
+  static std::string ShareText();
+  static std::string ShareAddress();
   static void HandleGameOver();
 
   // Pays a reward of kind `indexBonus` (0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score

@@ -32,7 +32,7 @@ void MessageSaveMe::FixedUpdate() {
   mesShow = false;
   EndRun();
   gameObject().SetActive(false);
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
 }
 
 void MessageSaveMe::ButtonSaveMeClick() {

@@ -12,6 +12,7 @@
 #include "floor/RoofLinks.h"
 #include "floor/TextLoading.h"
 #include "online/GhostRaceButton.h"
+#include "platform/AndroidTool.h"
 
 using engine::GameObject;
 
@@ -152,12 +153,15 @@ void PageAchievement::ButtonTopFacebookClick() {
   ShowTab(parentListFriend);
 }
 void PageAchievement::ButtonTopCountryClick() {
+  AndroidTool::single().Ad2Func();
   ShowTab(parentListCountry);
 }
 void PageAchievement::ButtonTopWorldClick() {
+  AndroidTool::single().Ad2Func();
   ShowTab(parentListWorld);
 }
 void PageAchievement::ButtonTopMultiplayerClick() {
+  AndroidTool::single().Ad2Func();
   ShowTab(parentListMultiplayer);
 }
 
@@ -175,6 +179,7 @@ void PageAchievement::ButtonPlayClick() {
 }
 
 void PageAchievement::ButtonGoHomeClick() {
+  AndroidTool::single().Ad2Func();
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   Show(Modules::containMainGame, true);
   Show(Modules::containAchievement, false);
@@ -182,6 +187,7 @@ void PageAchievement::ButtonGoHomeClick() {
 }
 
 void PageAchievement::ButtonShopClick() {
+  AndroidTool::single().Ad2Func();
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   Show(Modules::containShopItem, true);
   Show(Modules::containAchievement, false);
@@ -193,12 +199,22 @@ void PageAchievement::ButtonShopClick() {
 void PageAchievement::DoubleCoins() {
   if (doubleCoin && !doubleCoin->interactable()) return;
   Modules::itemBonusViewAds = "DoubleCoins";
-  // No rewarded advert can be shown yet: the player is told so and nothing is granted.
-  if (textNoVideo) {
-    textNoVideo->gameObject().SetActive(true);
-    Invoke("HideNoVideo", 2.0f);
+  AndroidTool& bridge = AndroidTool::single();
+  if (!bridge.CanShowVideo()) {
+    // The player is told so and nothing is granted.
+    if (textNoVideo) {
+      textNoVideo->gameObject().SetActive(true);
+      Invoke("HideNoVideo", 2.0f);
+    }
+    CallReward(false);
+    return;
   }
-  CallReward(false);
+  // The coins double once the video has been watched to its end.
+  bridge.CallAdEvent(AndroidToolEnum::video, {this, "DoubleCoinsWatched"});
+}
+
+void PageAchievement::DoubleCoinsWatched() {
+  CallReward(true);
 }
 
 void PageAchievement::HideNoVideo() {

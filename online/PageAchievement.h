@@ -26,6 +26,7 @@ class PageAchievement : public engine::Script<PageAchievement> {
     r.Add("ButtonGoHomeClick", &PageAchievement::ButtonGoHomeClick);
     r.Add("ButtonShopClick", &PageAchievement::ButtonShopClick);
     r.Add("DoubleCoins", &PageAchievement::DoubleCoins);
+    r.Add("DoubleCoinsWatched", &PageAchievement::DoubleCoinsWatched);
     r.Add("BlinkDoubleCoin", &PageAchievement::BlinkDoubleCoin);
     r.Add("PostScoreWorld", &PageAchievement::PostScoreWorld);
     r.Add("HideNoVideo", &PageAchievement::HideNoVideo);
@@ -77,6 +78,8 @@ class PageAchievement : public engine::Script<PageAchievement> {
   void ButtonGoHomeClick();
   void ButtonShopClick();
   void DoubleCoins();
+  // The rewarded video of the double-coins button has been watched.
+  void DoubleCoinsWatched();
   // Grants the double coins when `obj` (the advert was watched) and the page still shows.
   void CallReward(bool obj);
   void BlinkDoubleCoin();

@@ -65,7 +65,9 @@ void CooldownBox::ButtonViewAdsClick() {
   if (!allowClick) return;
   Modules::SaveNewDateTime(kind_.timePrefix);
   Modules::itemBonusViewAds = kind_.reward;
-  advertMissing = !AndroidTool::CallAdEvent(AndroidToolEnum::video, *this, "CallReward");
+  AndroidTool& bridge = AndroidTool::single();
+  advertMissing = !bridge.CanShowVideo();
+  bridge.CallAdEvent(AndroidToolEnum::video, {this, "CallReward"});
   ShowStatus(advertMissing ? AllLanguages::menuNoVideo : AllLanguages::menuClickView);
 }
 

@@ -3,8 +3,8 @@
 // for a rewarded video whose completion grants the reward. CooldownKey and CooldownSkis give the
 // texts, the saved time's prefix and the reward.
 //
-// Until the advert service exists, no video is ever available: the box says so and grants
-// nothing.
+// Where no video can be shown (no native side, or adverts switched off) the box says so and
+// grants nothing.
 #pragma once
 
 #include <string>
@@ -27,7 +27,7 @@ class CooldownBox : public engine::Script<CooldownBox> {
   TextRef textNumMenu;                         // the menu's label of the owned count
   ObjectRef messageBox;                        // the box object with the animator
   bool allowClick = false;                     // the advert may be requested
-  // The last request found no advert to show; the status says so until the next request.
+  // The last request found no video to show; the status says so until the next request.
   bool advertMissing = false;
   TextRef textTitle, textInfo, textStatus;
 

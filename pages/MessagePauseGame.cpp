@@ -20,7 +20,7 @@ void MessagePauseGame::UpdateLanguages() {
 }
 
 void MessagePauseGame::ButtonCloseClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   FireTrigger(gameObject(), "TriClose");
   if (countTimeResume) {
     countTimeResume->SetActive(true);

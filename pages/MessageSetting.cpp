@@ -7,8 +7,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
-#include "floor/GameSettings.h"
 #include "floor/SceneAnimation.h"
+#include "platform/AndroidTool.h"
 
 namespace {
 void ButtonSound() {
@@ -147,25 +147,9 @@ void MessageSetting::ButtonCloseMessage() {
   FireTrigger(gameObject(), "TriClose");
 }
 
-bool MessageSetting::IsOpenableAddress(const std::string& address) {
-  constexpr std::string_view kScheme = "https://";
-  if (address.size() <= kScheme.size() || address.compare(0, kScheme.size(), kScheme) != 0)
-    return false;
-  for (unsigned char c : address)
-    if (c <= 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>') return false;
-  const char host = address[kScheme.size()];
-  return host != '/' && host != ':' && host != '@';
-}
-
 void MessageSetting::ButtonPrivacyPolicy() {
-  // The address is the operator's, never one from the network or the profile.
-  const std::string address = GameSettings::Get("privacyPolicy");
-  if (!IsOpenableAddress(address)) {
-    engine::Log::Warning("settings: the privacy policy address '" + address +
-                         "' is not an https address; nothing was opened");
-    return;
-  }
-  world().device().OpenURL(address);
+  // The native layer shows the operator's privacy policy.
+  AndroidTool::single().Hide();
 }
 
 void MessageSetting::ButtonQuitGame() {

@@ -61,9 +61,6 @@ class MessageSetting : public engine::Script<MessageSetting> {
   static const std::string& OnOffText(int value);
   static const std::string& ReducedEffectText(int value);
   static const std::string& CountryEnemyText(int value);
-  // The privacy policy's address from the operator settings, when it is one that may be opened:
-  // https, a host, and no spaces or control characters.
-  static bool IsOpenableAddress(const std::string& address);
 
  private:
   void PickRow(int row);

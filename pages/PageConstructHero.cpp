@@ -108,7 +108,7 @@ void PageConstructHero::ChangeAllLanguage() {
 }
 
 void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   if (playAudio) ButtonSound();
   if (panelBuyHero) panelBuyHero->SetActive(true);
   if (panelBuySkis) panelBuySkis->SetActive(false);
@@ -117,7 +117,7 @@ void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
 }
 
 void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   if (playAudio) ButtonSound();
   if (panelBuyHero) panelBuyHero->SetActive(false);
   if (panelBuySkis) panelBuySkis->SetActive(true);
@@ -433,14 +433,14 @@ void PageConstructHero::ButtonPlayClick() {
 }
 
 void PageConstructHero::ButtonGoHomeClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   LeaveTo(Modules::containMainGame);
   if (Modules::statusGame == StatusGame::over) Roof().ResetMainPage();
 }
 
 void PageConstructHero::ButtonRankClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   LeaveTo(Modules::containAchievement);
   if (Modules::containAchievement) Roof().StartPage(*Modules::containAchievement);

@@ -103,7 +103,7 @@ void PageShopItems::ChangeAllLanguage() {
 }
 
 void PageShopItems::ShowPanel(bool buyItems) {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   if (panelBuyItem) panelBuyItem->SetActive(buyItems);
   if (panelUpgrades) panelUpgrades->SetActive(!buyItems);
@@ -136,7 +136,7 @@ void PageShopItems::ButtonGoHomeClick() {
 }
 
 void PageShopItems::ButtonRankClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   if (Modules::containAchievement) Modules::containAchievement->SetActive(true);
   if (Modules::containShopItem) Modules::containShopItem->SetActive(false);

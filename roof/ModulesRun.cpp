@@ -16,7 +16,7 @@
 #include "pages/PageHighScore.h"
 #include "pages/PageOpenMysteryBox.h"
 #include "platform/AndroidTool.h"
-#include "platform/VideoRecorder.h"
+#include "platform/Recorder.h"
 #include "roof/GameRoof.h"
 #include "roof/RunRecorder.h"
 #include "track/BarrierController.h"
@@ -169,7 +169,7 @@ void GameRoof::HandleGameOver() {
     return;
   }
   if (totalMysteryBox >= 1) {
-    AndroidTool::Ad2Func();
+    AndroidTool::single().Ad2Func();
     nextPageOpenBox = "ShowAchievement";
     OpenPage<PageOpenMysteryBox>(containOpenBox);
     return;
@@ -198,7 +198,7 @@ void GameRoof::SetStatusButShareVideo(GameObject* objButton) {
   if (!objButton) return;
   auto* button = objButton->GetComponent<ButtonStatus>();
   if (!button) return;
-  if (VideoRecorder::IsRecordedVideoAvailable())
+  if (Recorder::Instance && Recorder::Instance->isAvailableVideo)
     button->Enable();
   else
     button->Disable();

@@ -22,7 +22,7 @@
 #include "pages/PageConstructHero.h"
 #include "pages/PageShopItems.h"
 #include "platform/AndroidTool.h"
-#include "platform/VideoRecorder.h"
+#include "platform/Recorder.h"
 
 using engine::GameObject;
 
@@ -61,19 +61,19 @@ Page* OpenPage(const ObjectRef& root) {
 }  // namespace
 
 void PageMainGame::ButtonRankingClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenPage<PageAchievement>(Modules::containAchievement);
 }
 
 void PageMainGame::ButtonHeroClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenPage<PageConstructHero>(Modules::containHeroConstruct);
 }
 
 void PageMainGame::ButtonShopClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenPage<PageShopItems>(Modules::containShopItem);
 }
@@ -93,31 +93,31 @@ void PageMainGame::ButtonNetworkClick() {
 }
 
 void PageMainGame::ButtonSettingClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox(mesSetting, &MessageSetting::StartShowMessage);
 }
 
 void PageMainGame::ButtonSkisMenuClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<CooldownSkis>(getSkisBox, &CooldownSkis::ShowMessageBox);
 }
 
 void PageMainGame::ButtonKeyMenuClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<CooldownKey>(getKeysBox, &CooldownKey::ShowMessageBox);
 }
 
 void PageMainGame::ButtonMissionsClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<MissionsController>(missionsBox, &MissionsController::ShowBox);
 }
 
 void PageMainGame::ButtonChallengeClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   ButtonSound();
   OpenBox<ChallengeController>(challengeBox, &ChallengeController::ShowBox);
 }
@@ -129,6 +129,11 @@ void PageMainGame::ButtonRateClick() {
 
 void PageMainGame::ButtonShareFacebook() {
   ButtonSound();
+  // With the offer's character owned there is nothing to offer: the share page opens at once.
+  if (Modules::CheckReceivedFB()) {
+    Modules::ClickShareFB();
+    return;
+  }
   OpenBox(shareFBBox, &MessageShareFB::StartShowMessage);
 }
 
@@ -139,7 +144,7 @@ void PageMainGame::ButtonInviteFacebook() {
 }
 
 void PageMainGame::ButtonPauseGameClick() {
-  AndroidTool::Ad2Func();
+  AndroidTool::single().Ad2Func();
   if (Modules::startViewOnline) return;  // a race cannot be paused
   ButtonSound();
   OpenBox(mesPauseGame);
@@ -188,38 +193,41 @@ void PageMainGame::ChangeAllLanguage() {
 // ---- recording ----
 
 void PageMainGame::ButtonRecord() {
+  Recorder* recorder = Recorder::Instance;
+  if (!recorder) return;
   auto paint = [this](const engine::Color& c) {
     if (imgRecordIcon) imgRecordIcon->SetColor(c);
   };
   if (statusRecord == 0) {
-    if (VideoRecorder::StartRecord()) {
+    if (recorder->StartRecord()) {
       paint(colorRecordStart);
       statusRecord = 1;
     }
   } else if (statusRecord == 1) {
-    if (VideoRecorder::PauseRecord()) {
+    if (recorder->PauseRecord()) {
       paint(colorRecordStop);
       statusRecord = 2;
     }
-  } else if (VideoRecorder::ResumeRecord()) {
+  } else if (recorder->ResumeRecord()) {
     paint(colorRecordStart);
     statusRecord = 1;
   }
 }
 
 void PageMainGame::ButtonStopRecord() {
-  if (!VideoRecorder::StopRecord()) return;
+  if (!Recorder::Instance || !Recorder::Instance->StopRecord()) return;
   if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
   statusRecord = 0;
 }
 
 void PageMainGame::ButtonUploadVideo(GameObject* myButton) {
-  if (!VideoRecorder::isAvailableVideo()) {
+  Recorder* recorder = Recorder::Instance;
+  if (!recorder || !recorder->isAvailableVideo) {
     if (myButton)
       if (auto* status = myButton->GetComponent<ButtonStatus>()) status->Disable();
     return;
   }
-  if (!VideoRecorder::ShareRecord()) return;
+  if (!recorder->ShareRecord()) return;
   if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
   statusRecord = 0;
 }

@@ -8,7 +8,7 @@ set(layers
   "floor:"
   "platform:floor"
   "track:floor"
-  "online:floor"
+  "online:floor platform"
   "pages:floor platform"
   "hero:floor platform track"
   "roof:floor platform track online pages hero"

@@ -20,6 +20,13 @@ engine::Texture ReadScreen(int width, int height) {
   return picture;
 }
 
+void ReadScreenInto(std::vector<uint8_t>& rgba, int width, int height) {
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
 bool SaveScreenshot(const std::string& path, int width, int height) {
   std::vector<uint8_t> png = engine::EncodePng(ReadScreen(width, height));
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

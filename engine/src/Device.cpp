@@ -9,7 +9,11 @@
 
 namespace engine {
 
-Device::Device(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+Device::Device(std::filesystem::path dataFolder)
+    : dataFolder_(std::move(dataFolder)),
+      notifications_(dataFolder_.empty() ? std::filesystem::path()
+                                         : dataFolder_ / "notifications"),
+      screenRecorder_(dataFolder_) {}
 
 namespace {
 constexpr size_t kIdLength = 32;
@@ -133,7 +137,27 @@ SystemLanguage Device::systemLanguage() const {
   return SystemLanguage::English;
 }
 
+bool Device::IsWebAddress(std::string_view url) {
+  std::string_view rest;
+  if (url.starts_with("https://"))
+    rest = url.substr(8);
+  else if (url.starts_with("http://"))
+    rest = url.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest[0] == '/' || rest[0] == ':' || rest[0] == '@') return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>') return false;
+  return true;
+}
+
 void Device::OpenURL(const std::string& url) {
+  // The browser opens web pages only: no script, local file or other program's scheme, and
+  // nothing a browser's command line could read as an option.
+  if (!IsWebAddress(url)) {
+    Log::Warning("device: '" + url + "' is not a web address; nothing was opened");
+    return;
+  }
   opened_.push_back(url);
   if (openUrl_)
     openUrl_(url);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "NativeLayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -17,6 +18,7 @@
 #include "pages/MessageListLanguage.h"
 #include "pages/MessagePauseGame.h"
 #include "pages/MessageSetting.h"
+#include "platform/OperatorAddress.h"
 #include "roof/PageMainGame.h"
 
 namespace {
@@ -204,6 +206,7 @@ TEST_F(SettingBox, KeysPickARowPressItAndMoveTheSlider) {
 }
 
 TEST_F(SettingBox, ThePrivacyPolicyOpensTheOperatorsHttpsAddressOnly) {
+  testing_support::ScopedNativeLayer nativeLayer;
   setting->ButtonPrivacyPolicy();
   ASSERT_EQ(world().device().openedUrls().size(), 1u);
   EXPECT_EQ(world().device().openedUrls()[0], GameSettings::Get("privacyPolicy"));
@@ -219,8 +222,7 @@ TEST_F(SettingBox, ThePrivacyPolicyOpensTheOperatorsHttpsAddressOnly) {
       {"https://example.com/\n", false},
       {"", false},
   };
-  for (auto [address, ok] : addresses)
-    EXPECT_EQ(MessageSetting::IsOpenableAddress(address), ok) << address;
+  for (auto [address, ok] : addresses) EXPECT_EQ(IsOpenableAddress(address), ok) << address;
 }
 
 TEST_F(SettingBox, QuitAsksTheDeviceToQuit) {

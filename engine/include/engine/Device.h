@@ -1,5 +1,5 @@
 // The device the game runs on: its identifier, its language, addresses opened for the player,
-// the location service, screen sleep and quitting.
+// the local notifications, the video recorder, the location service, screen sleep and quitting.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Notifications.h"
+#include "engine/video/ScreenRecorder.h"
 
 namespace engine {
 
@@ -84,12 +87,21 @@ class Device {
   // "fr_FR.UTF-8" -> French, "zh_TW" -> ChineseTraditional, "C" -> English.
   static SystemLanguage LanguageFromLocale(std::string_view locale);
 
-  // Hands an address to the host (the front-end opens the browser); remembered for tests.
+  // Hands an address to the host (the front-end opens the browser); remembered for tests. Only
+  // web addresses (IsWebAddress) are handed on; anything else is refused with a warning.
   void OpenURL(const std::string& url);
+  // An http or https address with a host and no spaces, control characters, quotes or angle
+  // brackets.
+  static bool IsWebAddress(std::string_view url);
   void SetOpenUrlHandler(std::function<void(const std::string&)> handler) {
     openUrl_ = std::move(handler);
   }
   const std::vector<std::string>& openedUrls() const { return opened_; }
+
+  // The local notifications (Notifications.h), kept in the data folder.
+  Notifications& notifications() { return notifications_; }
+  // The gameplay video recorder (video/ScreenRecorder.h), writing to the data folder.
+  ScreenRecorder& screenRecorder() { return screenRecorder_; }
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -110,6 +122,8 @@ class Device {
   void Keep(const std::filesystem::path& file);
 
   std::filesystem::path dataFolder_;
+  Notifications notifications_;
+  ScreenRecorder screenRecorder_;
   std::string id_;
   std::function<void()> onNewIdentifier_;
   std::function<void(const std::string&)> openUrl_;

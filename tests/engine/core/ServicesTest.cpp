@@ -187,6 +187,31 @@ TEST(Device, SystemLanguageFromTheLocale) {
     EXPECT_EQ(Device::LanguageFromLocale(c.locale), c.language) << c.locale;
 }
 
+TEST_F(WorldFixture, OnlyWebAddressesReachTheHost) {
+  std::vector<std::string> opened;
+  world().device().SetOpenUrlHandler([&](const std::string& url) { opened.push_back(url); });
+  const std::pair<const char*, bool> addresses[] = {
+      {"https://example.invalid/share?x=1", true},
+      {"http://127.0.0.1:8630/", true},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"-e https://example.invalid/", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://example.invalid/a b", false},
+      {"https://example.invalid/\n", false},
+      {"https://example.invalid/\"x", false},
+      {"", false},
+  };
+  for (auto [address, ok] : addresses) {
+    EXPECT_EQ(engine::Device::IsWebAddress(address), ok) << address;
+    const size_t before = opened.size();
+    world().device().OpenURL(address);
+    EXPECT_EQ(opened.size(), before + (ok ? 1 : 0)) << address;
+  }
+  EXPECT_EQ(world().device().openedUrls(), opened);
+}
+
 TEST_F(WorldFixture, OpenedAddressesGoToTheHostAndQuitIsRecorded) {
   std::string opened;
   world().device().SetOpenUrlHandler([&](const std::string& url) { opened = url; });
