@@ -1,5 +1,6 @@
 #include "LoadController.h"
 
+#include "engine/web/WebClient.h"
 #include "floor/Modules.h"
 #include "track/CreatePoolTerrains.h"
 #include "track/RunEffectPanel.h"
@@ -18,6 +19,9 @@ void LoadController::CallStart() {
 }
 
 void LoadController::CallRun() {
+  // The web client's set-up (its TLS library and its thread) happens behind the loading screen
+  // instead of in the menu's first frame, which posts the first request.
+  engine::web::WebClient::Of(world());
   if (CreatePoolTerrains* pool = Pool()) pool->CallStart();
   Invoke("CheckProgress", 0.02f);
 }

@@ -102,6 +102,7 @@ void RunRecorder::RunStarting(bool fromResults) {
     world_.random().SetState(ghost_->randomState);
     if (Modules::containMainGame) {
       engine::GameObject* holder = world_.CreateObject("GhostRace", Modules::containMainGame.get());
+      ghostHolder_ = holder;
       auto* race = holder->AddComponent<GhostRace>();
       if (PageMainGame* page = PageMainGame::Main(); page && page->textGhostGap) {
         race->gapLabel = page->textGhostGap;
@@ -158,8 +159,10 @@ void RunRecorder::RunStarting(bool fromResults) {
 
 void RunRecorder::MenuReset() {
   if (!ended_) inRun_ = false;
-  for (GhostRace* race : world_.FindObjectsOfType<GhostRace>(true))
-    world_.Destroy(&race->gameObject());
+  // The race this recorder began, by its handle: a search of the whole scene at every menu
+  // reset was a millisecond of the menu's first frame.
+  if (ghostHolder_) world_.Destroy(ghostHolder_.get());
+  ghostHolder_ = nullptr;
   if (playing_ && playback_) {
     world_.random().SetState(playback_->menuRandomState);
     return;

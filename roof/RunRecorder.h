@@ -100,6 +100,7 @@ class RunRecorder : public engine::WorldModule {
   std::vector<std::pair<std::string, std::string>> menuProfile_;
   std::optional<RunReplay> playback_;
   std::optional<RunReplay> ghost_;
+  engine::Ref<engine::GameObject> ghostHolder_;  // the object of the ghost race under way
   std::optional<RunReplay> last_;
   RunEndState counted_;
   std::vector<RunReplay::GhostSample> samples_;
