@@ -203,6 +203,11 @@ void AutoPlayer::ActInRun(HeroController& hero) {
   const Ahead own = Look(GameTuning::LaneX(lane), y);
   const bool free = hero.doneMoveLeftRight && hero.doneBackHero;
   const bool grounded = free && hero.doneJumpHero && !hero.checkFalling;
+  if (rideHoverboard_ && !boardTaken_ && grounded && playSeconds_ >= 1.0) {
+    boardTaken_ = true;
+    Press(static_cast<int>(engine::Key::Space));
+    return;
+  }
   if (playSeconds_ >= giveUpSeconds_) {
     // Done dodging; but a stumble still holds the track until the hero does something.
     current_.gaveUp = true;
@@ -260,6 +265,7 @@ void AutoPlayer::Observe() {
     if (status != StatusGame::play) return;
     inRun_ = true;
     crashed_ = false;
+    boardTaken_ = false;
     current_ = {};
     playSeconds_ = 0;
     steadyFrom_ = 3.0;

@@ -57,6 +57,9 @@ class AutoPlayer {
   // From now on the bot starts no run from the menu (it still lets go of what it holds and
   // closes boxes): for a count taken in the menu after the last run.
   void StayInMenu() { stayInMenu_ = true; }
+  // From a second into each run the bot rides a hoverboard (Space), once a run, so that its
+  // crashes in the board's time are taken by the board.
+  void RideHoverboard(bool ride) { rideHoverboard_ = ride; }
 
  private:
   // What stands in one lane ahead of the hero.
@@ -85,6 +88,8 @@ class AutoPlayer {
   int heldKey_ = -1;
   bool pointerHeld_ = false;
   bool stayInMenu_ = false;
+  bool rideHoverboard_ = false;
+  bool boardTaken_ = false;  // this run's hoverboard is on its way
   engine::Vector2 pointerAt_{};
   double waitUntil_ = 0;  // game time before which no tap is made (boxes opening)
   double lastPress_ = 0;

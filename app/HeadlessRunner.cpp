@@ -54,6 +54,7 @@ int RunAutoplay(const Options& options) {
     // A fresh profile has no keys; a bot that revives is given ten to spend.
     const int startKeys = fresh && options.revive ? 10 : 0;
     AutoPlayer bot(world, options.revive, giveUpSeconds, startKeys);
+    bot.RideHoverboard(options.hoverboard);
     std::printf("autoplay: %d run%s, seed %llu, revive %s, %s profile, tutorial skipped\n",
                 options.runs, options.runs == 1 ? "" : "s",
                 static_cast<unsigned long long>(options.seed),

@@ -51,6 +51,8 @@ std::string HelpText() {
          "  --runs N            runs the bot plays (default 3)\n"
          "  --revive            the bot pays keys to revive while it has them (a fresh\n"
          "                      profile is given 10)\n"
+         "  --hoverboard        the bot rides a hoverboard from a second into each run, while\n"
+         "                      the profile has one (a fresh profile has five)\n"
          "  --give-up SEC       seconds of play after which the bot stops dodging (default 240)\n"
          "  --race              headless: look for an opponent at random on the room server,\n"
          "                      race once and print the race's events\n"
@@ -175,6 +177,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.autoplay = true;
     } else if (a == "--revive") {
       o.revive = true;
+    } else if (a == "--hoverboard") {
+      o.hoverboard = true;
     } else if (a == "--runs") {
       const std::string* v = value("--runs");
       if (!v) return std::nullopt;
@@ -253,8 +257,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--autoplay runs without a window; add --headless";
     return std::nullopt;
   }
-  if ((o.runsGiven || o.revive || o.giveUpGiven) && !o.autoplay) {
-    error = "--runs, --revive and --give-up are for --autoplay";
+  if ((o.runsGiven || o.revive || o.hoverboard || o.giveUpGiven) && !o.autoplay) {
+    error = "--runs, --revive, --hoverboard and --give-up are for --autoplay";
     return std::nullopt;
   }
   if (o.race && (!o.headless || o.autoplay || o.saveLoop >= 0 || !o.scene.empty())) {

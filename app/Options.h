@@ -25,7 +25,8 @@ struct Options {
   bool autoplay = false;
   int runs = 3;
   bool runsGiven = false;
-  bool revive = false;  // the bot pays keys to revive while it has them
+  bool revive = false;      // the bot pays keys to revive while it has them
+  bool hoverboard = false;  // the bot rides a hoverboard early in each run
   // Seconds of play in a run after which the bot stops dodging, so that every run ends.
   double giveUpSeconds = 240;
   bool giveUpGiven = false;

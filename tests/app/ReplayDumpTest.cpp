@@ -1,6 +1,7 @@
 // Replays of the bot's runs dumped in other processes: the end state that --dump-state prints
-// is the end state the recording run saw, every time. The table's runs meet pickups and revives,
-// and one is the last of three runs of a session (what the earlier runs left must not leak in).
+// is the end state the recording run saw, every time. The table's runs meet pickups, revives and
+// a crash the hoverboard takes, and one is the last of three runs of a session (what the earlier
+// runs left must not leak in).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -36,6 +37,9 @@ TEST(ReplayDump, EachReplayDumpsTheEndStateItsRecordingSaw) {
   } cases[] = {
       {"pickups", {"--seed", "2", "--give-up", "40"}, "pickups"},
       {"revives", {"--seed", "3", "--give-up", "12", "--revive"}, "revives"},
+      {"a hoverboard crash",
+       {"--seed", "2", "--give-up", "4", "--hoverboard"},
+       "hoverboardCrashes"},
       {"last of three runs", {"--seed", "11", "--give-up", "8", "--runs", "3"}, ""},
   };
   for (const Case& c : cases) {
