@@ -56,11 +56,12 @@ size_t LiveOutsideShowcase() {
 }
 
 // By name and the name of its parent: pooled objects move between blocks and pools, which a
-// full path would count as changes.
+// full path would count as changes. Each object counts with its components, as the live count
+// does, so that a component added to an object for good shows at its object.
 void CountPaths(const engine::GameObject& o, const std::string& parent,
                 std::map<std::string, int>& counts) {
   if (IsShowcase(o)) return;
-  counts[parent + "/" + o.name()] += 1;
+  counts[parent + "/" + o.name()] += 1 + static_cast<int>(o.components().size());
   for (size_t i = 0; i < o.childCount(); ++i) CountPaths(*o.GetChild(i), o.name(), counts);
 }
 
@@ -109,6 +110,7 @@ SoakFigures RunPowerUpSoak(double minutes, uint64_t seed, const std::filesystem:
         out.residentAfterLoad = ResidentKiB();
         pathsAfterLoad = Paths(world);
       } else {
+        if (out.rewards == 0) out.residentAfterFirstRun = ResidentKiB();
         // A mission done in the run pays out in the menu.
         Modules::BonusMissionsChallenge(out.rewards % 2 == 0 ? 3 : 4, "", 1, {});
         ++out.rewards;

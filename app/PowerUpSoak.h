@@ -24,6 +24,9 @@ struct SoakFigures {
   // Live engine objects in the menu, but what the result pages keep on show.
   size_t liveAfterLoad = 0, liveEnd = 0;
   long residentAfterLoad = 0, residentEnd = 0;  // KiB of resident memory, likewise
+  // In the menu after the first run: the run's recording keeps its room from then on, so the
+  // growth that would tell of a leak is the growth since then.
+  long residentAfterFirstRun = 0;
   // Objects by "parent name/name" whose count differs between the two menus.
   std::map<std::string, int> changedPaths;
   std::vector<RunRecord> runs;

@@ -2,7 +2,8 @@
 // objects and the resident memory after loading and at the end (both in the menu), the paths of
 // objects whose count changed, the log lines of level warning or above, and the runs; it fails
 // (exit 1) on an error line, on more live objects at the end than after loading, or on resident
-// memory grown by 1 MB or more.
+// memory grown by 1 MB or more since the menu after the first run (the first run's recording
+// takes its room for good).
 //
 //   bench_powerup_soak [simulated-minutes = 30] [seed = 1]
 #include <unistd.h>
@@ -55,11 +56,14 @@ int main(int argc, char** argv) {
     for (const auto& [path, n] : s.changedPaths)
       if (shown++ < 20) std::printf("  %+d %s\n", n, path.c_str());
   }
-  std::printf("resident memory: %ld KiB after loading, %ld KiB at the end (%+ld KiB)\n",
-              s.residentAfterLoad, s.residentEnd, s.residentEnd - s.residentAfterLoad);
+  std::printf(
+      "resident memory: %ld KiB after loading, %ld KiB after the first run, %ld KiB at the end "
+      "(%+ld KiB since the first run)\n",
+      s.residentAfterLoad, s.residentAfterFirstRun, s.residentEnd,
+      s.residentEnd - s.residentAfterFirstRun);
   std::printf("log lines: %d errors, %d warnings\n", errors, warnings);
   std::filesystem::remove_all(folder, ec);
   engine::Log::SetSink({});
-  const bool grew = s.residentEnd - s.residentAfterLoad >= 1024;
+  const bool grew = s.residentEnd - s.residentAfterFirstRun >= 1024;
   return !s.loaded || errors > 0 || s.liveEnd > s.liveAfterLoad || grew || !s.inMenu ? 1 : 0;
 }

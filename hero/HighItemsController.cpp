@@ -3,6 +3,7 @@
 #include "floor/RunRules.h"
 
 #include "ItemInformation.h"
+#include "MoveToMagnet.h"
 #include "ParticleEffect.h"
 #include "PlayParticle.h"
 #include "track/CreatePoolTerrains.h"
@@ -11,8 +12,13 @@
 using engine::GameObject;
 
 void HighItemsController::ResetAllItems() {
-  for (const ObjectRef& o : listCoins)
-    if (o) o->SetActive(false);
+  // A trail coin on its way to the magnet as the flight ends stops on the way: switched off
+  // with its pull, it would wait at the scene root, still pulled, for the next flight.
+  for (const ObjectRef& o : listCoins) {
+    if (!o) continue;
+    if (auto* pull = o->GetComponent<MoveToMagnet>()) pull->DestroyMe();
+    o->SetActive(false);
+  }
   for (const ObjectRef& o : listItems)
     if (o) o->SetActive(false);
 }

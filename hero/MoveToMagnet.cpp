@@ -12,6 +12,7 @@ void MoveToMagnet::SetColliderEnabled(bool enabled) {
 
 void MoveToMagnet::Start() {
   oldParent = gameObject().parent();
+  started_ = true;
   gameObject().SetParent(nullptr, true);
   SetColliderEnabled(false);
 }
@@ -39,7 +40,7 @@ void MoveToMagnet::FixedUpdate() {
 void MoveToMagnet::DestroyMe() {
   if (done_) return;
   done_ = true;
-  gameObject().SetParent(oldParent.get(), true);
+  if (started_) gameObject().SetParent(oldParent.get(), true);
   SetColliderEnabled(true);
   if (auto* item = gameObject().GetComponent<ItemInformation>()) item->ResetItem();
   world().Destroy(this);

@@ -19,5 +19,6 @@ class MoveToMagnet : public engine::Script<MoveToMagnet> {
 
  private:
   void SetColliderEnabled(bool enabled);
+  bool started_ = false;  // the coin has left its block
   bool done_ = false;
 };

@@ -163,6 +163,24 @@ TEST_F(CoinTrail, TheFirstStepWithoutAFlightClearsTheTrail) {
   EXPECT_TRUE(trail_->lockAllItem);
 }
 
+TEST_F(CoinTrail, ACoinOnItsWayToTheMagnetAsTheFlightEndsGoesBackToItsBlockUncounted) {
+  Modules::useCable = true;
+  for (int i = 0; i < 12; ++i) Step(-2.5f);
+  GameObject* coin = LastCoin();
+  ASSERT_TRUE(coin->activeSelf());
+  GameObject* magnet = world().CreateObject("Magnet");
+  magnet->transform().SetPosition({0, 1, -50});  // far: the coin is still on its way
+  coin->AddComponent<MoveToMagnet>()->myMagnet = magnet;
+  Step(0);
+  ASSERT_EQ(coin->parent(), nullptr) << "on its way, it left the block";
+  Modules::useCable = false;
+  Step(0);
+  EXPECT_FALSE(coin->activeSelf());
+  EXPECT_EQ(coin->parent(), block);
+  EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr) << "no pull waits for the next flight";
+  EXPECT_EQ(Modules::coinPlayer, 0);
+}
+
 class Magnets : public ItemWorld {
  protected:
   GameObject* VisibleCoin(Vector3 at, GameObject* parent) {
