@@ -11,7 +11,8 @@
 // the recorder keeps: the random generator's state there (the run's seed), the fixed-step phase
 // and the screen size before that frame, the profile values of roof/RunProfile.h, every later
 // frame's duration and input events, and the run's end state. The best run's replay is written
-// beside the profile (kBestReplayFile) each time a run ends on a new best score.
+// beside the profile (kBestReplayFile) each time a run ends on a new best score, and a gameplay
+// recording of the run (platform/VideoRecorder.h) is told of its end.
 //
 // Playing back (replay/ReplayPlayer.h), the player calls PlayBack(replay) before it resets the
 // menu: the next menu reset and run start then take the recorded generator states instead of
