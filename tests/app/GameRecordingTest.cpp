@@ -18,6 +18,8 @@
 #include "ScratchWorld.h"
 #include "engine/Engine.h"
 #include "engine/ProgramStarter.h"
+#include "engine/image/ImageCodec.h"
+#include "engine/ui/Image.h"
 #include "engine/video/VideoEncoder.h"
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
@@ -142,6 +144,10 @@ TEST(GameRecording, TheRecordingIsTheRunsReplayWithThePausedStretchLeftOutAndItS
     video.replace_extension(".mp4");
     fs::path meta = file;
     meta.replace_extension(".json");
+    fs::path picture = file;
+    picture.replace_extension(".png");
+    auto* thumbnail = w.CreateObject("Thumbnail")->AddComponent<engine::ui::RawImage>();
+    recorder->SetThumbnail(thumbnail);
     const std::vector<std::string> exportArgs = {"--replay",          file.string(),
                                                  "--export-video",    video.string(),
                                                  "--thumbnail-frame", std::to_string(thumbnailAt)};
@@ -161,13 +167,21 @@ TEST(GameRecording, TheRecordingIsTheRunsReplayWithThePausedStretchLeftOutAndItS
       for (int f = 0; f < 5; ++f) w.Step(kFrame);
       EXPECT_EQ(VideoRecorder::share(), VideoRecorder::Share::exporting);
       EXPECT_TRUE(recorder->isAvailableVideo) << "not uploaded while it exports";
-      if (s.videoWritten) std::ofstream(video, std::ios::binary) << "a video";
+      if (s.videoWritten) {
+        std::ofstream(video, std::ios::binary) << "a video";
+        const std::vector<uint8_t> png = engine::EncodePng(engine::Texture(4, 2));
+        std::ofstream(picture, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
+      }
       programs->exitStatus = s.exitStatus;
       w.Step(kFrame);
       EXPECT_EQ(VideoRecorder::share(), s.outcome);
       EXPECT_EQ(recorder->isAvailableVideo, !s.videoWritten);
       EXPECT_EQ(fs::exists(meta), s.videoWritten);
     }
+    ASSERT_TRUE(thumbnail->texture()) << "the export's thumbnail is shown";
+    EXPECT_EQ(thumbnail->texture()->width(), 4);
     std::ifstream metaFile(meta);
     const nlohmann::json metadata = nlohmann::json::parse(metaFile);
     EXPECT_EQ(metadata.at("score"), "987654") << "the best score, not the last run's";
