@@ -66,6 +66,10 @@ std::string HelpText() {
          "                      pauses, F plays twice as fast, Escape or Q quits); headless\n"
          "                      as fast as it can\n"
          "  --dump-state        with --headless --replay: print the run's end state as JSON\n"
+         "  --export-video OUT  with --replay: play the recorded frames offscreen at 60 frames\n"
+         "                      a second into the video file OUT (.mp4) and its first frame\n"
+         "                      into OUT's .png, then exit (0 once both are written)\n"
+         "  --thumbnail-frame N with --export-video: the replay's frame N makes the .png\n"
          "  --save-loop N       headless: read the profile of --data-dir, print its totals, then\n"
          "                      save growing totals N times (for tests that kill it mid-save)\n"
          "  --help              show this text\n";
@@ -226,6 +230,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       (a == "--record" ? o.record : o.replay) = *v;
+    } else if (a == "--export-video") {
+      const std::string* v = value("--export-video");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--export-video expects a file name";
+        return std::nullopt;
+      }
+      o.exportVideo = *v;
+    } else if (a == "--thumbnail-frame") {
+      const std::string* v = value("--thumbnail-frame");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.thumbnailFrame) || o.thumbnailFrame < 0) {
+        error = "--thumbnail-frame expects a frame number from 0, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--dump-state") {
       o.dumpState = true;
     } else if (a == "--data-dir") {
@@ -286,6 +305,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.dumpState && (!o.headless || o.replay.empty())) {
     error = "--dump-state is for --headless --replay FILE";
+    return std::nullopt;
+  }
+  if (!o.exportVideo.empty() && (o.replay.empty() || o.headless || o.dumpState)) {
+    error = "--export-video is for --replay FILE in a window (it draws offscreen)";
+    return std::nullopt;
+  }
+  if (o.thumbnailFrame >= 0 && o.exportVideo.empty()) {
+    error = "--thumbnail-frame is for --export-video";
     return std::nullopt;
   }
   if (!o.record.empty() && o.headless && !o.autoplay) {

@@ -44,6 +44,9 @@ struct Options {
   // can (with dumpState, printing the run's end state as JSON).
   std::string replay;
   bool dumpState = false;
+  // With replay: plays the recorded frames offscreen into this video file (VideoExport.h).
+  std::string exportVideo;
+  int64_t thumbnailFrame = -1;  // the frame of the replay its thumbnail shows; -1: the first
 
   // ---- headless save loop ----
   // Reads the profile as a launch does, prints its totals, then saves growing totals this many

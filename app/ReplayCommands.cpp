@@ -30,17 +30,29 @@ bool WriteRecordedRun(engine::World& world, const std::string& file) {
   return true;
 }
 
-std::optional<RunReplay> ReadReplayFile(const std::string& file, std::string& error) {
+std::optional<RunRecording> ReadReplayFile(const std::string& file, std::string& error) {
   std::string readError;
-  // One byte over the bound: an oversized file is refused as such by the decoder.
-  std::optional<std::string> bytes = engine::ReadSmallFile(file, RunReplay::kMaxBytes, readError);
+  // A recording holds a replay of at most its bound, its frame ranges and a few bytes more.
+  constexpr size_t kMaxFileBytes = RunReplay::kMaxBytes + RunRecording::kMaxRanges * 16 + 64;
+  std::optional<std::string> bytes = engine::ReadSmallFile(file, kMaxFileBytes, readError);
   if (!bytes) {
     error = readError;
     return std::nullopt;
   }
-  std::optional<RunReplay> replay = DecodeReplay(*bytes, error);
-  if (!replay) error = file + " is " + error;
-  return replay;
+  std::optional<RunRecording> recording = DecodeRecording(*bytes, error);
+  if (!recording) error = file + " is " + error;
+  return recording;
+}
+
+bool RecordingOver(const ReplayPlayer& player, const RunRecording& recording) {
+  return player.done() || player.frame() >= recording.endFrame();
+}
+
+void SkipUnrecorded(ReplayPlayer& player, const RunRecording& recording, int maxFrames) {
+  for (int n = 0;
+       n < maxFrames && !RecordingOver(player, recording) && !recording.Records(player.frame());
+       ++n)
+    player.StepFrame();
 }
 
 std::filesystem::path ScratchProfileFolder(const char* what) {
@@ -52,13 +64,13 @@ std::filesystem::path ScratchProfileFolder(const char* what) {
 
 int RunReplayHeadless(const Options& options) {
   std::string error;
-  std::optional<RunReplay> replay = ReadReplayFile(options.replay, error);
-  if (!replay) {
+  std::optional<RunRecording> recording = ReadReplayFile(options.replay, error);
+  if (!recording) {
     std::fprintf(stderr, "lanerush: %s\n", error.c_str());
     return 4;
   }
   std::optional<RunEndState> end =
-      PlayReplayHeadless(*replay, ScratchProfileFolder("replay"), error);
+      PlayReplayHeadless(recording->replay, ScratchProfileFolder("replay"), error);
   if (!end) {
     std::fprintf(stderr, "lanerush: the replay %s does not play: %s\n", options.replay.c_str(),
                  error.c_str());

@@ -34,6 +34,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
 
   std::unique_ptr<Window> w(new Window());
   w->window_ = SDL_CreateWindow("Lanerush", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,

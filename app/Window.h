@@ -12,6 +12,7 @@ struct WindowSettings {
   int width = 480, height = 800;
   bool fullscreen = false;
   bool vsync = false;
+  bool hidden = false;  // drawn but never shown (a video's frames)
 };
 
 class Window {

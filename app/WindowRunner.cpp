@@ -14,6 +14,7 @@
 #include "InputMapper.h"
 #include "ReplayCommands.h"
 #include "TestScene.h"
+#include "VideoExport.h"
 #include "Window.h"
 #include "audio/AudioOutput.h"
 #include "engine/Engine.h"
@@ -93,18 +94,24 @@ struct ReplayControls {
 // At most this many recorded frames catch up in one window frame, so a slow machine plays the
 // replay slower instead of freezing.
 constexpr int kMaxReplayFramesPerWindowFrame = 8;
+// Frames a recording leaves out, stepped in one window frame at most: a long paused stretch
+// passes in a second or two instead of freezing the window.
+constexpr int kMaxSkippedFramesPerWindowFrame = 600;
 
 }  // namespace
 
 int RunWindow(const Options& options) {
-  std::optional<RunReplay> replay;
+  if (!options.exportVideo.empty()) return ExportVideo(options);
+  std::optional<RunRecording> recording;
+  const RunReplay* replay = nullptr;
   if (!options.replay.empty()) {
     std::string error;
-    replay = ReadReplayFile(options.replay, error);
-    if (!replay) {
+    recording = ReadReplayFile(options.replay, error);
+    if (!recording) {
       std::fprintf(stderr, "lanerush: %s\n", error.c_str());
       return 4;
     }
+    replay = &recording->replay;
   }
   SdlSession sdl;
   if (!sdl.ok) {
@@ -174,10 +181,9 @@ int RunWindow(const Options& options) {
   if (!screenshot && !replay) DesktopActivity::Install();
   // The reminders that fell due while the game was closed, before the game schedules anew.
   if (!screenshot && !replay) ShowDueNotifications(world);
-  // The window draws frames, so runs can be recorded as videos.
-  engine::ScreenRecorder& recorder = world.device().screenRecorder();
-  recorder.SetDrawsFrames(!screenshot);
-  std::vector<uint8_t> recordedFrame;
+  // The game's recordings are shown and exported by the program started again (a replay plays
+  // once per process); a screenshot or a replay starts nothing.
+  if (!screenshot && !replay) world.device().SetProgramStarter(engine::OwnProgramStarter());
   if (replay) {
     player.emplace(world, *replay);
     if (!player->Prepare()) {
@@ -224,15 +230,20 @@ int RunWindow(const Options& options) {
     double elapsed = std::round(pacer.Tick() * 1e6) / 1e6;
     seconds += elapsed;
     if (player) {
-      // The recorded frames at their own durations, as many as the wall clock has room for.
-      if (!controls.paused) replayBudget += elapsed * controls.speed;
-      for (int n = 0; n < kMaxReplayFramesPerWindowFrame && !player->done() &&
-                      player->nextFrameSeconds() <= replayBudget;
+      // The recorded frames at their own durations, as many as the wall clock has room for;
+      // the ones the recording leaves out go by at once.
+      if (!controls.paused) {
+        replayBudget += elapsed * controls.speed;
+        SkipUnrecorded(*player, *recording, kMaxSkippedFramesPerWindowFrame);
+      }
+      for (int n = 0;
+           n < kMaxReplayFramesPerWindowFrame && !RecordingOver(*player, *recording) &&
+           recording->Records(player->frame()) && player->nextFrameSeconds() <= replayBudget;
            ++n) {
         replayBudget -= player->nextFrameSeconds();
         player->StepFrame();
       }
-      if (player->done()) replayBudget = 0;
+      if (RecordingOver(*player, *recording)) replayBudget = 0;
       replayBudget = std::min(replayBudget, 0.5);
     } else {
       // Screenshots step fixed frames, so the same command gives the same picture.
@@ -244,10 +255,6 @@ int RunWindow(const Options& options) {
     int dw, dh;
     window->DrawableSize(dw, dh);
     stats = renderer.Draw(world, dw, dh);
-    if (recorder.WantsFrame()) {
-      ReadScreenInto(recordedFrame, dw, dh);
-      recorder.AddFrame(recordedFrame.data(), dw, dh);
-    }
     ++frames;
     if (screenshot && frames >= lastFrame) {
       if (!SaveScreenshot(options.screenshot, dw, dh)) return 1;
@@ -257,8 +264,6 @@ int RunWindow(const Options& options) {
     if (world.device().quitRequested() || (lastFrame > 0 && frames >= lastFrame)) break;
     pacer.Wait(FramePacer::Rate(world.time().targetFrameRate(), options.fpsCap));
   }
-  // A recording still running when the window closes is kept.
-  recorder.StopRecording();
   if (player) {
     const RunEndState end = player->endState();
     std::printf("replay: score %.0f, frame %lld of %lld, %s\n", static_cast<double>(end.score),

@@ -52,6 +52,8 @@ class NoRoof final : public RoofLinks {
   void RemoveShadow(engine::GameObject&) override { Missing(); }
   void CheckTapNow() override { Missing(); }
   void RaceGhost(const RunReplay&) override { Missing(); }
+  RunFrame RecordedRunFrame() override { return Missing(), RunFrame{}; }
+  std::optional<RunReplay> RecordedRun(int64_t) override { return Missing(), std::nullopt; }
   HeroCard HeroCardOf(const engine::GameObject&) override { return Missing(), HeroCard{}; }
   void ShowHeroMenu(engine::GameObject&) override { Missing(); }
   void ShowHeroOnSkis(engine::GameObject&, engine::GameObject&) override { Missing(); }

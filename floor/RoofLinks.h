@@ -8,6 +8,8 @@
 // forwards the call here.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -80,6 +82,16 @@ class RoofLinks {
   // Starts a run against `ghost` (roof/GhostRace.h) from a page: the menu is reset on the
   // ghost's track and the run starts at once.
   virtual void RaceGhost(const RunReplay& ghost) = 0;
+
+  // ---- the run's replay, for the gameplay recorder (platform/VideoRecorder.h) ----
+  struct RunFrame {
+    int64_t run = 0;     // the latest run recorded since start-up, counted from 1 (0: none yet)
+    int64_t frame = -1;  // the frame of its replay that runs now; -1 when none is running
+  };
+  virtual RunFrame RecordedRunFrame() = 0;
+  // The replay of run `run` as recorded so far (ending "unfinished" until the run ends); none
+  // unless it is the latest run.
+  virtual std::optional<RunReplay> RecordedRun(int64_t run) = 0;
 
   // ---- the shop and the character page ----
   // What the character page shows of a character template or copy.

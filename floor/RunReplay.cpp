@@ -15,6 +15,8 @@ namespace {
 constexpr char kMagic[4] = {'L', 'R', 'R', 'P'};
 constexpr size_t kKeyCount = static_cast<size_t>(engine::Key::Count);
 
+}  // namespace
+
 uint32_t Crc32(std::string_view bytes) {
   static const auto table = [] {
     std::array<uint32_t, 256> t{};
@@ -29,6 +31,8 @@ uint32_t Crc32(std::string_view bytes) {
   for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 class Writer {
  public:

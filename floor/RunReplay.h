@@ -107,6 +107,9 @@ struct RunReplay {
 // change to the game's rules would replay it differently.
 const char* ReplayProgramVersion();
 
+// The CRC-32 (IEEE) that the game's run files end with.
+uint32_t Crc32(std::string_view bytes);
+
 std::string EncodeReplay(const RunReplay& replay);
 // Nothing, with `error` saying why, for a file that is not a whole replay of this program.
 std::optional<RunReplay> DecodeReplay(std::string_view bytes, std::string& error);

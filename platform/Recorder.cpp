@@ -27,6 +27,10 @@ void Recorder::Start() {
   });
 }
 
+void Recorder::Update() {
+  VideoRecorder::Update();
+}
+
 bool Recorder::StartRecord() {
   if (!isEnable) return false;
   VideoRecorder::StartRecording();

@@ -15,6 +15,8 @@ class Recorder : public engine::Script<Recorder> {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // Follows the sharing dialog's export, which reports the upload when the video is written.
+  void Update() override;
 
   bool StartRecord();
   bool StopRecord();

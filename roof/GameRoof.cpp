@@ -92,6 +92,19 @@ void GameRoof::RaceGhost(const RunReplay& ghost) {
   page->ResetGame();  // the ghost's track, the pages closed, and the run started
 }
 
+RoofLinks::RunFrame GameRoof::RecordedRunFrame() {
+  engine::World* world = engine::World::Current();
+  if (!world) return {};
+  const RunRecorder& recorder = RunRecorder::Of(*world);
+  return {recorder.runNumber(), recorder.frameNow()};
+}
+
+std::optional<RunReplay> GameRoof::RecordedRun(int64_t run) {
+  engine::World* world = engine::World::Current();
+  if (!world) return std::nullopt;
+  return RunRecorder::Of(*world).SoFar(run);
+}
+
 RoofLinks::HeroCard GameRoof::HeroCardOf(const engine::GameObject& hero) {
   auto* controller = hero.GetComponent<HeroController>();
   if (!controller) return {};

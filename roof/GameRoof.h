@@ -49,6 +49,8 @@ class GameRoof final : public RoofLinks, private Modules {
   void ShowHeroIdle(engine::GameObject& hero) override;
   void CheckTapNow() override;
   void RaceGhost(const RunReplay& ghost) override;
+  RunFrame RecordedRunFrame() override;
+  std::optional<RunReplay> RecordedRun(int64_t run) override;
 
   HeroCard HeroCardOf(const engine::GameObject& hero) override;
   void ShowHeroMenu(engine::GameObject& hero) override;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "floor/Modules.h"
 #include "hero/HeroController.h"
+#include "platform/VideoRecorder.h"
 
 namespace {
 // Room kept for a run's frames and events from the first run on, so that recording allocates
@@ -98,6 +99,7 @@ void RunRecorder::RunStarting(bool fromResults) {
     world_.random().SetState(playback_->randomState);
     return;
   }
+  ++runNumber_;
   if (ghost_) {
     world_.random().SetState(ghost_->randomState);
     if (Modules::containMainGame) {
@@ -203,6 +205,22 @@ RunEndState RunRecorder::endState() const {
   return e;
 }
 
+int64_t RunRecorder::frameNow() const {
+  if (!inRun_ || playing_) return -1;
+  return world_.time().frameCount() - startFrame_ + leadIn_;
+}
+
+std::optional<RunReplay> RunRecorder::SoFar(int64_t run) const {
+  if (run != runNumber_ || run == 0) return std::nullopt;
+  if (ended_) return last_;
+  RunReplay replay = current_;
+  replay.end = counted_;
+  TakeCounters(replay.end);
+  replay.end.ending = "unfinished";
+  replay.ghost = samples_;
+  return replay;
+}
+
 void RunRecorder::EndFrame(engine::World& world) {
   const int64_t frame = world.time().frameCount();
   if (frame >= firstRecent_ && firstRecent_ >= 0) {
@@ -250,6 +268,7 @@ void RunRecorder::Finish() {
   current_.end = counted_;
   current_.ghost = samples_;
   last_ = current_;
+  VideoRecorder::RunEnded(runNumber_, *last_);
   if (!newBest_ || !keepBest_) return;
   std::string error;
   if (!engine::WriteFileAtomically(world_.dataFolder() / kBestReplayFile, EncodeReplay(*last_),

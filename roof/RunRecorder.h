@@ -11,7 +11,8 @@
 // the recorder keeps: the random generator's state there (the run's seed), the fixed-step phase
 // and the screen size before that frame, the profile values of roof/RunProfile.h, every later
 // frame's duration and input events, and the run's end state. The best run's replay is written
-// beside the profile (kBestReplayFile) each time a run ends on a new best score.
+// beside the profile (kBestReplayFile) each time a run ends on a new best score, and a gameplay
+// recording of the run (platform/VideoRecorder.h) is told of its end.
 //
 // Playing back (replay/ReplayPlayer.h), the player calls PlayBack(replay) before it resets the
 // menu: the next menu reset and run start then take the recorded generator states instead of
@@ -46,6 +47,13 @@ class RunRecorder : public engine::WorldModule {
   // ---- recording ----
   // The last run that ended, or none yet.
   const RunReplay* last() const { return last_ ? &*last_ : nullptr; }
+  // The runs recorded since the world began (0 before the first); played-back runs not counted.
+  int64_t runNumber() const { return runNumber_; }
+  // The frame of the latest run's replay file that runs now, or -1 outside a recorded run.
+  int64_t frameNow() const;
+  // The replay of run `run` as recorded up to the frame before this one (its end "unfinished"
+  // while it runs, or dropped by the menu); none unless `run` is the latest.
+  std::optional<RunReplay> SoFar(int64_t run) const;
   // Whether a best run's replay is written beside the profile (on unless a test says not).
   void SetKeepBest(bool keep) { keepBest_ = keep; }
 
@@ -89,6 +97,7 @@ class RunRecorder : public engine::WorldModule {
   int64_t firstRecent_ = -1;  // the first frame this recorder saw begin
   int leadIn_ = 0;            // frames of the file before the run's start
 
+  int64_t runNumber_ = 0;
   bool inRun_ = false;
   bool playing_ = false;
   bool ended_ = false;

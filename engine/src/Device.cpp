@@ -12,8 +12,7 @@ namespace engine {
 Device::Device(std::filesystem::path dataFolder)
     : dataFolder_(std::move(dataFolder)),
       notifications_(dataFolder_.empty() ? std::filesystem::path()
-                                         : dataFolder_ / "notifications"),
-      screenRecorder_(dataFolder_) {}
+                                         : dataFolder_ / "notifications") {}
 
 namespace {
 constexpr size_t kIdLength = 32;
@@ -149,6 +148,19 @@ bool Device::IsWebAddress(std::string_view url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>') return false;
   return true;
+}
+
+ProgramId Device::StartProgram(const std::vector<std::string>& args) {
+  if (!programStarter_) {
+    Log::Warning("device: this front-end starts no other program");
+    return 0;
+  }
+  return programStarter_->Start(args);
+}
+
+std::optional<int> Device::ProgramExitStatus(ProgramId id) {
+  if (!programStarter_ || id == 0) return -1;
+  return programStarter_->ExitStatus(id);
 }
 
 void Device::OpenURL(const std::string& url) {

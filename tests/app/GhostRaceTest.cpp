@@ -7,6 +7,7 @@
 
 #include "AutoPlayer.h"
 #include "GameSetup.h"
+#include "ScratchWorld.h"
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
@@ -20,36 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScratchWorld {
-  explicit ScratchWorld(const char* name, uint64_t seed)
-      : folder(fs::temp_directory_path() /
-               (std::string("lanerush-ghost-") + name + "-" + std::to_string(::getpid()))) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    Modules::ResetToInitial();
-    engine::WorldOptions wo;
-    wo.seed = seed;
-    wo.dataFolder = folder;
-    world = std::make_unique<engine::World>(wo);
-    app::RegisterGameScenes(*world);
-    world->LoadScene(app::kFirstScene);
-  }
-  ~ScratchWorld() {
-    world.reset();
-    Modules::ResetToInitial();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  fs::path folder;
-  std::unique_ptr<engine::World> world;
-};
+using testing_support::ScratchWorld;
 
 constexpr double kFrame = 1.0 / 60.0;
 
 TEST(GhostRace, TheGhostEndsWithTheRecordedScoreWhileThePlayerPlaysOn) {
   RunReplay recorded;
   {
-    ScratchWorld a("record", 5);
+    ScratchWorld a("ghost-record", 5);
     app::AutoPlayer bot(*a.world, false, 3);
     for (int f = 0; f < 20000 && bot.runs().empty(); ++f) {
       bot.Act();
@@ -63,7 +42,7 @@ TEST(GhostRace, TheGhostEndsWithTheRecordedScoreWhileThePlayerPlaysOn) {
   }
   ASSERT_GT(recorded.ghost.size(), 10u);
 
-  ScratchWorld b("race", 99);
+  ScratchWorld b("ghost-race", 99);
   engine::World& w = *b.world;
   for (int f = 0; f < 20000 && !(PageMainGame::Main() && Modules::statusGame == StatusGame::menu &&
                                  PageMainGame::Main()->containUIMenu->activeInHierarchy());

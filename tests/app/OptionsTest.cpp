@@ -80,4 +80,16 @@ TEST(Options, TheHeadlessRaceTakesItsOwnOptionsOnly) {
   EXPECT_EQ(o->raceSeconds, 60);
 }
 
+TEST(Options, AVideoIsExportedFromAReplayInTheWindowOnly) {
+  const ParseCase cases[] = {
+      {{"--replay", "r.recording", "--export-video", "r.mp4"}, ""},
+      {{"--replay", "r.recording", "--export-video", "r.mp4", "--thumbnail-frame", "90"}, ""},
+      {{"--export-video", "r.mp4"}, "is for --replay FILE"},
+      {{"--headless", "--replay", "r.recording", "--export-video", "r.mp4"}, "in a window"},
+      {{"--replay", "r.recording", "--thumbnail-frame", "9"}, "is for --export-video"},
+      {{"--replay", "r", "--export-video", "r.mp4", "--thumbnail-frame", "-1"}, "not '-1'"},
+  };
+  ExpectParses(cases);
+}
+
 }  // namespace

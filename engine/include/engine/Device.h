@@ -1,15 +1,18 @@
 // The device the game runs on: its identifier, its language, addresses opened for the player,
-// the local notifications, the video recorder, the location service, screen sleep and quitting.
+// the local notifications, starting this program again, the location service, screen sleep and
+// quitting.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Notifications.h"
-#include "engine/video/ScreenRecorder.h"
+#include "engine/ProgramStarter.h"
 
 namespace engine {
 
@@ -100,8 +103,18 @@ class Device {
 
   // The local notifications (Notifications.h), kept in the data folder.
   Notifications& notifications() { return notifications_; }
-  // The gameplay video recorder (video/ScreenRecorder.h), writing to the data folder.
-  ScreenRecorder& screenRecorder() { return screenRecorder_; }
+  // The data folder the device keeps its files in (empty: none).
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+  // Starting this program again with other arguments (ProgramStarter.h). The front-end that can
+  // installs a starter; without one canStartProgram() is false and StartProgram gives 0.
+  void SetProgramStarter(std::unique_ptr<ProgramStarter> starter) {
+    programStarter_ = std::move(starter);
+  }
+  bool canStartProgram() const { return programStarter_ != nullptr; }
+  ProgramId StartProgram(const std::vector<std::string>& args);
+  // Nothing while the program runs, then its exit status (-1 for an id not given here).
+  std::optional<int> ProgramExitStatus(ProgramId id);
 
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -123,7 +136,7 @@ class Device {
 
   std::filesystem::path dataFolder_;
   Notifications notifications_;
-  ScreenRecorder screenRecorder_;
+  std::unique_ptr<ProgramStarter> programStarter_;
   std::string id_;
   std::function<void()> onNewIdentifier_;
   std::function<void(const std::string&)> openUrl_;
