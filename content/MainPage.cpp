@@ -218,6 +218,10 @@ void BuildRunScreen(GameObject* canvas, PageMainGame* page) {
 RaceBoxes BuildBoxes(GameObject* canvas, PageMainGame* page) {
   const RunBoxes run = BuildRunBoxes(*canvas);
   Modules::mesSaveMeBox = run.saveMe;
+  // The save-me box's "SHARE VIDEO" shares the recording as the menu's button does.
+  if (GameObject* share = run.saveMe->FindDeep("ButShareVideo"))
+    if (auto* button = share->GetComponent<engine::ui::Button>())
+      button->onClick.Add(*page, "ButtonUploadVideoSaveMeClick");
   Modules::mesNotEnoughKey = run.notEnoughKey;
   Modules::bonusFirstBox = run.bonusFirst;
   if (GameObject* need = run.notEnoughKey->FindDeep("TextKeyNeed"))

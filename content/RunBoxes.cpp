@@ -52,7 +52,7 @@ GameObject* BuildSaveMe(GameObject& canvas) {
   engine::ui::Button* share =
       ui::TextButton(panel, "ButShareVideo", Place::At({0.5f, 0}, {240, 56}, {0, 40}),
                      palette::kRed, ui::Tr(AllLanguages::menuUpVideo), 22, nullptr, "");
-  // Sharing needs a recorded video; until the recorder exists the button only shows its state.
+  // Its click is the main page's (BuildBoxes); the box only sets its state.
   ui::AddButtonStatus(share);
   saveMe->butShareVideo = &share->gameObject();
   saveMe->textButUpVideo = share->gameObject().Find("Text")->GetComponent<engine::ui::Text>();

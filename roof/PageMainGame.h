@@ -46,6 +46,7 @@ class PageMainGame : public engine::Script<PageMainGame> {
     r.Add("ButtonRecord", &PageMainGame::ButtonRecord);
     r.Add("ButtonStopRecord", &PageMainGame::ButtonStopRecord);
     r.Add("ButtonUploadVideoClick", &PageMainGame::ButtonUploadVideoClick);
+    r.Add("ButtonUploadVideoSaveMeClick", &PageMainGame::ButtonUploadVideoSaveMeClick);
     r.Add("ButtonRankingClick", &PageMainGame::ButtonRankingClick);
     r.Add("ButtonHeroClick", &PageMainGame::ButtonHeroClick);
     r.Add("ButtonShopClick", &PageMainGame::ButtonShopClick);
@@ -168,6 +169,8 @@ class PageMainGame : public engine::Script<PageMainGame> {
   void ButtonStopRecord();
   void ButtonUploadVideo(engine::GameObject* myButton);
   void ButtonUploadVideoClick() { ButtonUploadVideo(butShareVideo.get()); }
+  // The save-me box's own share-video button.
+  void ButtonUploadVideoSaveMeClick();
 
   // ---- menu buttons ----
   void ButtonRankingClick();

@@ -6,6 +6,7 @@
 #include "floor/AllLanguages.h"
 #include "floor/ButtonStatus.h"
 #include "floor/SceneAnimation.h"
+#include "hero/MessageSaveMe.h"
 #include "online/ChallengeController.h"
 #include "online/MessageFindOpponent.h"
 #include "online/MessageNetwork.h"
@@ -218,6 +219,12 @@ void PageMainGame::ButtonStopRecord() {
   if (!Recorder::Instance || !Recorder::Instance->StopRecord()) return;
   if (imgRecordIcon) imgRecordIcon->SetColor(colorRecordStop);
   statusRecord = 0;
+}
+
+void PageMainGame::ButtonUploadVideoSaveMeClick() {
+  GameObject* box = Modules::mesSaveMeBox.get();
+  auto* saveMe = box ? box->GetComponent<MessageSaveMe>() : nullptr;
+  ButtonUploadVideo(saveMe ? saveMe->butShareVideo.get() : nullptr);
 }
 
 void PageMainGame::ButtonUploadVideo(GameObject* myButton) {

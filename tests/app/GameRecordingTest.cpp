@@ -20,6 +20,7 @@
 #include "engine/ProgramStarter.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Widgets.h"
 #include "engine/video/VideoEncoder.h"
 #include "floor/AllLanguages.h"
 #include "floor/Modules.h"
@@ -162,7 +163,21 @@ TEST(GameRecording, TheRecordingIsTheRunsReplayWithThePausedStretchLeftOutAndItS
     for (const Share& s : shares) {
       SCOPED_TRACE(s.what);
       programs->exitStatus.reset();
-      ASSERT_TRUE(recorder->ShareRecord());
+      if (s.videoWritten) {
+        // The save-me box's "SHARE VIDEO" shares as the menu's button does.
+        engine::GameObject* share = Modules::mesSaveMeBox->FindDeep("ButShareVideo");
+        ASSERT_NE(share, nullptr);
+        // Shown as the box shows it after a crash (whatever of it was hidden since).
+        std::vector<engine::GameObject*> hidden;
+        for (engine::GameObject* o = share; o; o = o->parent())
+          if (!o->activeSelf()) hidden.push_back(o);
+        for (engine::GameObject* o : hidden) o->SetActive(true);
+        Modules::SetStatusButShareVideo(share);  // as the box sets it when it opens
+        share->GetComponent<engine::ui::Button>()->Click();
+        for (engine::GameObject* o : hidden) o->SetActive(false);
+      } else {
+        ASSERT_TRUE(recorder->ShareRecord());
+      }
       EXPECT_EQ(programs->started.back(), exportArgs);
       for (int f = 0; f < 5; ++f) w.Step(kFrame);
       EXPECT_EQ(VideoRecorder::share(), VideoRecorder::Share::exporting);
