@@ -116,6 +116,25 @@ engine::Sprite Draw(Icon icon) {
       for (Vector2 p : {a, b, d}) c.Disc(p, 0.13f, kWhite);
       break;
     }
+    case Icon::home:
+      // A house: the roof over a body with its door left out.
+      c.Polygon({{0.12f, 0.52f}, {0.5f, 0.88f}, {0.88f, 0.52f}}, kWhite);
+      c.Polygon({{0.22f, 0.12f},
+                 {0.42f, 0.12f},
+                 {0.42f, 0.36f},
+                 {0.58f, 0.36f},
+                 {0.58f, 0.12f},
+                 {0.78f, 0.12f},
+                 {0.78f, 0.56f},
+                 {0.22f, 0.56f}},
+                kWhite);
+      break;
+    case Icon::ranking:
+      // A podium: the winner's step in the middle, the second's left, the third's right.
+      c.Box({0.10f, 0.14f}, {0.36f, 0.52f}, 0.03f, kWhite);
+      c.Box({0.38f, 0.14f}, {0.62f, 0.72f}, 0.03f, kWhite);
+      c.Box({0.64f, 0.14f}, {0.90f, 0.42f}, 0.03f, kWhite);
+      break;
     case Icon::lock:
       c.Ring({0.5f, 0.60f}, 0.20f, 0.08f, Color::Bytes(210, 216, 226));
       c.Box({0.22f, 0.12f}, {0.78f, 0.58f}, 0.08f, Color::Bytes(250, 200, 40));

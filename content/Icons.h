@@ -24,6 +24,8 @@ enum class Icon {
   settings,
   pause,
   share,
+  home,     // back to the menu
+  ranking,  // the leaderboards
   lock,
   avatar,  // a player without a picture of his own
   sale,    // a character or hoverboard offered for less

@@ -93,7 +93,7 @@ GameObject* Board(GameObject* area, const std::string& name, ObjectRef& loadingP
 engine::ui::Text* TabButton(GameObject* bar, const std::string& name, float from, float to,
                             PageAchievement* page, const std::string& method) {
   engine::ui::Button* b = ui::TextButton(bar, name, Place::Band(from, to, 0, 52, 6),
-                                         palette::kButton, "", 20, page, method);
+                                         palette::kButton, "", 14, page, method);
   return ui::ButtonLabel(b);
 }
 
@@ -179,8 +179,8 @@ void BuildLeaderboardPage(engine::World& w) {
 
   // Leaving.
   GameObject* bar = ui::Panel(canvas, "Buttons", {{0, 0}, {1, 0}, {-16, 70}, {0, 16}, {0.5f, 0}});
-  ui::TextButton(bar, "ButtonHome", Place::Band(0, 0.3f, 0, 64, 8), palette::kBlue, "<", 34, page,
-                 "ButtonGoHomeClick");
+  ui::IconButton(bar, "ButtonHome", Place::Band(0, 0.3f, 0, 64, 8), palette::kBlue,
+                 icons::Get(icons::Icon::home), 40, "", 34, page, "ButtonGoHomeClick");
   page->textPlay =
       ui::ButtonLabel(ui::TextButton(bar, "ButtonPlay", Place::Band(0.3f, 0.7f, 0, 64, 8),
                                      palette::kGreen, "", 32, page, "ButtonPlayClick"));

@@ -2,8 +2,8 @@
 
 #include "Icons.h"
 #include "Palette.h"
-#include "floor/LabelLanguage.h"
 #include "floor/ButtonStatus.h"
+#include "floor/LabelLanguage.h"
 
 namespace content::ui {
 
@@ -135,13 +135,14 @@ engine::ui::Text* Localized(engine::ui::Text* label, const AllLanguages::Texts& 
 }
 
 engine::ui::Text* PageFootButtons(engine::GameObject* canvas, engine::Component* page) {
-  TextButton(canvas, "ButHome", Place::At({0.17f, 0.06f}, {120, 50}), palette::kRed, "<", 26, page,
-             "ButtonGoHomeClick");
+  IconButton(canvas, "ButHome", Place::At({0.17f, 0.06f}, {120, 50}), palette::kRed,
+             icons::Get(icons::Icon::home), 38, "", 26, page, "ButtonGoHomeClick");
   engine::ui::Text* play =
       ButtonLabel(TextButton(canvas, "ButPlay", Place::At({0.5f, 0.06f}, {160, 56}),
                              palette::kGreen, "", 28, page, "ButtonPlayClick"));
-  TextButton(canvas, "ButRank", Place::At({0.83f, 0.06f}, {120, 50}),
-             engine::Color::Bytes(60, 110, 200), "#", 26, page, "ButtonRankClick");
+  IconButton(canvas, "ButRank", Place::At({0.83f, 0.06f}, {120, 50}),
+             engine::Color::Bytes(60, 110, 200), icons::Get(icons::Icon::ranking), 38, "", 26, page,
+             "ButtonRankClick");
   return play;
 }
 

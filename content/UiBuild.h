@@ -70,8 +70,8 @@ engine::ui::Button* TextButton(engine::GameObject* parent, const std::string& na
                                const Place& place, engine::Color color, const std::string& text,
                                int fontSize, engine::Component* target, const std::string& method);
 
-// The foot of a page between runs: home ("<", ButtonGoHomeClick), play (ButtonPlayClick) and
-// ranking ("#", ButtonRankClick) on `page`; returns the play button's label.
+// The foot of a page between runs: home (a house, ButtonGoHomeClick), play (ButtonPlayClick) and
+// ranking (a podium, ButtonRankClick) on `page`; returns the play button's label.
 engine::ui::Text* PageFootButtons(engine::GameObject* canvas, engine::Component* page);
 // Gives a button made by TextButton or IconButton its two looks (ButtonStatus): its colours now
 // when enabled, greyed when disabled. It starts enabled.
