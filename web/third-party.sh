@@ -35,20 +35,45 @@ debian_source() {
   echo "$dir"
 }
 
-# Compiles the listed files (relative to the source folder) in parallel and archives them.
+# The compilers' work of every library to build, queued as lines of NAME, SOURCE_DIR, FLAGS and
+# FILE (separated by |, which no path or flag here holds) and run in one pool: a library of one
+# large file (HarfBuzz) then compiles beside the many small files of the others instead of
+# leaving the other processors idle.
+tasks="$web_cache/objects/tasks"
+queued=()
+
+# Queues the listed files (relative to the source folder) as the library NAME.
 # Usage: compile_library NAME SOURCE_DIR "FLAGS" FILE...
 compile_library() {
-  local name="$1" dir="$2" flags="$3"
+  local name="$1" dir="$2" flags="$3" f
   shift 3
-  local objects="$web_cache/objects/$name"
-  rm -rf "$objects"
-  mkdir -p "$objects"
-  printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c '
-    f="$1"; o="$2/$(echo "$f" | tr / _).o"
+  rm -rf "$web_cache/objects/$name"
+  mkdir -p "$web_cache/objects/$name"
+  for f in "$@"; do
+    printf '%s|%s|%s|%s\n' "$name" "$dir" "$flags" "$f" >>"$tasks"
+  done
+  queued+=("$name")
+}
+
+# Compiles every queued file, at most $jobs at once, and archives each library.
+compile_queued() {
+  [ -s "$tasks" ] || return 0
+  xargs -a "$tasks" -d '\n' -I{} -P "$jobs" bash -c '
+    IFS="|" read -r name dir flags f <<<"$1"
+    o="$2/$name/$(echo "$f" | tr / _).o"
     case "$f" in *.c) cc=emcc ;; *) cc=em++ ;; esac
-    cd "$3" && $cc -O2 -w $4 -c "$f" -o "$o" || exit 255' _ {} "$objects" "$dir" "$flags"
-  rm -f "$prefix/lib/lib$name.a"
-  emar rcs "$prefix/lib/lib$name.a" "$objects"/*.o
+    # shellcheck disable=SC2086
+    cd "$dir" && $cc -O2 -w $flags -c "$f" -o "$o" || exit 255' _ {} "$web_cache/objects" || {
+    echo "build-web: a library failed to compile for the browser" >&2
+    return 1
+  }
+  local name
+  for name in "${queued[@]}"; do
+    rm -f "$prefix/lib/lib$name.a"
+    emar rcs "$prefix/lib/lib$name.a" "$web_cache/objects/$name"/*.o
+  done
+  rm -f "$tasks"
+  queued=()
 }
 
 # Whether a library was built from this source version (the stamp names it).
@@ -58,6 +83,11 @@ built() {
 stamp() {
   mkdir -p "$prefix/stamps"
   basename "$2" >"$prefix/stamps/$1"
+}
+
+# The version of a source package's folder (NAME_VERSION-REVISION), without Debian's parts.
+upstream_version() {
+  basename "$1" | sed 's/^[^_]*_//; s/[-+~].*//; s/\.dfsg$//'
 }
 
 build_zlib() {
@@ -78,27 +108,56 @@ build_libpng() {
   cp "$d/png.h" "$d/pngconf.h" "$d/pnglibconf.h" "$prefix/include/"
 }
 
+# TurboJPEG without SIMD, file by file: its configuration headers are written here with what
+# its CMake build finds for the browser, which saves that build's minute of probes.
 build_libjpeg_turbo() {
-  local d="$1" b="$web_cache/objects/jpeg-build"
-  rm -rf "$b"
-  emcmake cmake -S "$d" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_SIMD=0 \
-    -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_TURBOJPEG=1 -DWITH_JAVA=0 \
-    -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
-  cmake --build "$b" -j "$jobs" --target turbojpeg-static >/dev/null
-  cp "$b/libturbojpeg.a" "$prefix/lib/"
+  local d="$1" c="$web_cache/objects/jpeg-config" v number
+  v="$(upstream_version "$d")"
+  number="$(echo "$v" | awk -F. '{ printf "%d%03d%03d", $1, $2, $3 }')"
+  rm -rf "$c"
+  mkdir -p "$c"
+  sed -e "s/@JPEG_LIB_VERSION@/62/; s/@VERSION@/$v/; s/@LIBJPEG_TURBO_VERSION_NUMBER@/$number/" \
+    -e 's/@BITS_IN_JSAMPLE@/8/' \
+    -e 's/^#cmakedefine \([CD]_ARITH_CODING_SUPPORTED\|MEM_SRCDST_SUPPORTED\) 1/#define \1 1/' \
+    -e 's/^#cmakedefine \(.*\)/\/* #undef \1 *\//' "$d/jconfig.h.in" >"$c/jconfig.h"
+  sed -e "s/@BUILD@/$v/; s/@INLINE@/__inline__ __attribute__((always_inline))/" \
+    -e "s/@THREAD_LOCAL@/__thread/; s/@CMAKE_PROJECT_NAME@/libjpeg-turbo/; s/@VERSION@/$v/" \
+    -e 's/@SIZE_T@/4/; s/^#cmakedefine HAVE_BUILTIN_CTZL$/#define HAVE_BUILTIN_CTZL/' \
+    -e 's/^#cmakedefine \(.*\)/\/* #undef \1 *\//' "$d/jconfigint.h.in" >"$c/jconfigint.h"
+  sed "s/@COPYRIGHT_YEAR@/1991-2023/" "$d/jversion.h.in" >"$c/jversion.h"
+  compile_library turbojpeg "$d" "-I$c -I. -DBMP_SUPPORTED -DPPM_SUPPORTED" jsimd_none.c \
+    jcapimin.c jcapistd.c jccoefct.c jccolor.c jcdctmgr.c jchuff.c jcicc.c jcinit.c jcmainct.c \
+    jcmarker.c jcmaster.c jcomapi.c jcparam.c jcphuff.c jcprepct.c jcsample.c jctrans.c \
+    jdapimin.c jdapistd.c jdatadst.c jdatasrc.c jdcoefct.c jdcolor.c jddctmgr.c jdhuff.c jdicc.c \
+    jdinput.c jdmainct.c jdmarker.c jdmaster.c jdmerge.c jdphuff.c jdpostct.c jdsample.c \
+    jdtrans.c jerror.c jfdctflt.c jfdctfst.c jfdctint.c jidctflt.c jidctfst.c jidctint.c \
+    jidctred.c jquant1.c jquant2.c jutils.c jmemmgr.c jmemnobs.c jaricom.c jcarith.c jdarith.c \
+    turbojpeg.c transupp.c jdatadst-tj.c jdatasrc-tj.c rdbmp.c rdppm.c wrbmp.c wrppm.c
   cp "$d/turbojpeg.h" "$prefix/include/"
 }
 
+# FreeType with the modules a TrueType font needs (its driver, the tables, the anti-aliased
+# renderer, the auto-hinter and the glyph names), file by file against our zlib: without it
+# FreeType compiles its own copy in, which clashes with libpng's.
 build_freetype() {
-  local d="$1" b="$web_cache/objects/freetype-build"
-  rm -rf "$b"
-  # With our zlib: without one FreeType compiles its own copy in, which clashes with libpng's.
-  emcmake cmake -S "$d" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFT_REQUIRE_ZLIB=ON \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
-  cmake --build "$b" -j "$jobs" >/dev/null
-  cmake --install "$b" >/dev/null
+  local d="$1" h="$prefix/include/freetype2"
+  rm -rf "$h"
+  mkdir -p "$h"
+  cp -r "$d/include/." "$h/"
+  sed -i 's|^/\* #define FT_CONFIG_OPTION_SYSTEM_ZLIB \*/|#define FT_CONFIG_OPTION_SYSTEM_ZLIB|' \
+    "$h/freetype/config/ftoption.h"
+  cat >"$h/freetype/config/ftmodule.h" <<MODULES
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+  compile_library freetype "$d" "-I$h -I$prefix/include -DFT2_BUILD_LIBRARY -DHAVE_UNISTD_H=1 \
+    -DHAVE_FCNTL_H=1" builds/unix/ftsystem.c src/base/ftdebug.c src/base/ftinit.c \
+    src/base/ftbase.c src/base/ftbitmap.c src/base/ftglyph.c src/base/ftmm.c \
+    src/autofit/autofit.c src/truetype/truetype.c src/sfnt/sfnt.c src/smooth/smooth.c \
+    src/psnames/psnames.c src/gzip/ftgzip.c
 }
 
 build_harfbuzz() {
@@ -110,15 +169,40 @@ build_harfbuzz() {
   cp "$d"/src/hb*.h "$prefix/include/harfbuzz/"
 }
 
+# FriBidi's tables come generated with the release; its two configuration headers are written
+# here instead of running its configure script, which probes for a minute under emcc.
 build_fribidi() {
-  local d="$1" b="$web_cache/objects/fribidi-build"
-  rm -rf "$b"
-  mkdir -p "$b"
-  # Its tables come generated with the release; only the configuration headers are made here.
-  (cd "$b" && emconfigure "$d/configure" --host=i686-pc-linux-gnu --disable-shared \
-    --enable-static --disable-debug --prefix="$prefix" >/dev/null 2>&1)
-  emmake make -C "$b/lib" -j "$jobs" >/dev/null 2>&1
-  emmake make -C "$b/lib" install >/dev/null 2>&1
+  local d="$1" c="$web_cache/objects/fribidi-config" v major minor micro interface
+  v="$(upstream_version "$d")"
+  IFS=. read -r major minor micro <<<"$v"
+  interface="$(sed -n 's/^m4_define(fribidi_interface_version, *\([0-9]*\)).*/\1/p' \
+    "$d/configure.ac")"
+  rm -rf "$c"
+  mkdir -p "$c"
+  sed -e 's/@configure_input@/written by web\/third-party.sh/; s/@PACKAGE@/fribidi/' \
+    -e 's/@PACKAGE_NAME@/GNU FriBidi/' \
+    -e 's|@PACKAGE_BUGREPORT@|https://github.com/fribidi/fribidi/issues/new|' \
+    -e "s/@FRIBIDI_VERSION@/$v/; s/@FRIBIDI_MAJOR_VERSION@/$major/" \
+    -e "s/@FRIBIDI_MINOR_VERSION@/$minor/; s/@FRIBIDI_MICRO_VERSION@/$micro/" \
+    -e "s/@FRIBIDI_INTERFACE_VERSION@/$interface/g; s/@SIZEOF_INT@/4/" \
+    -e 's/@FRIBIDI_MSVC_BUILD_PLACEHOLDER@/#undef FRIBIDI_BUILT_WITH_MSVC/' \
+    "$d/lib/fribidi-config.h.in" >"$c/fribidi-config.h"
+  printf '#define %s\n' "HAVE_INTTYPES_H 1" "HAVE_MEMMOVE 1" "HAVE_MEMSET 1" "HAVE_STDINT_H 1" \
+    "HAVE_STDLIB_H 1" "HAVE_STRDUP 1" "HAVE_STRINGIZE 1" "HAVE_STRINGS_H 1" "HAVE_STRING_H 1" \
+    "HAVE_SYS_TYPES_H 1" "HAVE_UNISTD_H 1" "HAVE_WCHAR_H 1" "SIZEOF_INT 4" "SIZEOF_SHORT 2" \
+    "SIZEOF_VOID_P 4" "SIZEOF_WCHAR_T 4" "STDC_HEADERS 1" >"$c/config.h"
+  compile_library fribidi "$d/lib" "-I$c -I. -DHAVE_CONFIG_H" fribidi.c fribidi-arabic.c \
+    fribidi-bidi.c fribidi-bidi-types.c fribidi-char-sets.c fribidi-char-sets-cap-rtl.c \
+    fribidi-char-sets-cp1255.c fribidi-char-sets-cp1256.c fribidi-char-sets-iso8859-6.c \
+    fribidi-char-sets-iso8859-8.c fribidi-char-sets-utf8.c fribidi-deprecated.c \
+    fribidi-joining.c fribidi-joining-types.c fribidi-mirroring.c fribidi-brackets.c \
+    fribidi-run.c fribidi-shape.c
+  mkdir -p "$prefix/include/fribidi"
+  local header
+  for header in $(sed -n 's/^\t*\(fribidi[-a-z]*\.h\).*/\1/p' "$d/lib/Headers.mk"); do
+    cp "$d/lib/$header" "$prefix/include/fribidi/"
+  done
+  cp "$c/fribidi-config.h" "$prefix/include/fribidi/"
 }
 
 build_pugixml() {
@@ -135,11 +219,20 @@ build_bullet() {
   (cd "$d/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 }
 
+# Writes its input to the file only where that changes it: the game's build compares the times
+# of the headers and of CMake's package files, and a file written anew would rebuild it.
+write_file() {
+  local text
+  text="$(cat)"
+  [ -f "$1" ] && [ "$(cat "$1")" = "$text" ] && return 0
+  printf '%s\n' "$text" >"$1"
+}
+
 # A pkg-config file for a built library, so the engine's build finds it by the same name as on
 # the desktop. Usage: write_pc NAME "CFLAGS" "LIBS"
 write_pc() {
   mkdir -p "$prefix/lib/pkgconfig"
-  cat >"$prefix/lib/pkgconfig/$1.pc" <<PC
+  write_file "$prefix/lib/pkgconfig/$1.pc" <<PC
 Name: $1
 Description: $1 built for the browser
 Version: 0
@@ -153,20 +246,20 @@ PC
 install_header_libraries() {
   mkdir -p "$prefix/include/stb" "$prefix/include/nlohmann" "$prefix/lib/cmake/nlohmann_json" \
     "$prefix/lib/cmake/pugixml"
-  cp /usr/include/stb/stb_image_write.h /usr/include/stb/stb_image.h "$prefix/include/stb/"
-  cp -r /usr/include/nlohmann/. "$prefix/include/nlohmann/"
+  cp -p /usr/include/stb/stb_image_write.h /usr/include/stb/stb_image.h "$prefix/include/stb/"
+  cp -rp /usr/include/nlohmann/. "$prefix/include/nlohmann/"
   local version
   version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev | sed 's/-.*//')"
-  cat >"$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<CM
+  write_file "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<CM
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
                       "$prefix/include")
 CM
-  cat >"$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake" <<CM
+  write_file "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake" <<CM
 set(PACKAGE_VERSION "$version")
 set(PACKAGE_VERSION_COMPATIBLE TRUE)
 CM
-  cat >"$prefix/lib/cmake/pugixml/pugixmlConfig.cmake" <<CM
+  write_file "$prefix/lib/cmake/pugixml/pugixmlConfig.cmake" <<CM
 add_library(pugixml::pugixml STATIC IMPORTED)
 set_target_properties(pugixml::pugixml PROPERTIES IMPORTED_LOCATION "$prefix/lib/libpugixml.a"
                       INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
@@ -181,20 +274,33 @@ CM
 }
 
 build_third_party() {
-  local package fn dir
-  # jpeg's size checks run programs under node; the compiler wants its own modules.
-  export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-  # zlib before libpng (its headers), FreeType before HarfBuzz.
-  for package in zlib libpng1.6 libjpeg-turbo freetype harfbuzz fribidi pugixml bullet; do
+  local package fn dir pending=() missing=()
+  # The largest files first, so that the pool does not end on them alone.
+  local packages=(harfbuzz bullet freetype libjpeg-turbo fribidi zlib libpng1.6 pugixml)
+  # The source packages not fetched yet, in one call to apt.
+  for package in "${packages[@]}"; do
+    ls "$sources"/"${package}"_*.dsc >/dev/null 2>&1 || missing+=("$package")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    (cd "$sources" && apt-get source --download-only -qq "${missing[@]}" >/dev/null 2>&1) || true
+  fi
+  rm -f "$tasks"
+  for package in "${packages[@]}"; do
     dir="$(debian_source "$package")" || return 1
     fn="build_${package//[-.]/_}"
     fn="${fn%1_6}"
     if ! built "$package" "$dir"; then
-      echo "build-web: building $package for the browser"
       # Called outside any condition, so that the first failing step stops the build.
       "$fn" "$dir"
-      stamp "$package" "$dir"
+      pending+=("$package:$dir")
     fi
   done
+  if [ ${#pending[@]} -gt 0 ]; then
+    echo "build-web: building ${pending[*]%%:*} for the browser"
+    compile_queued || return 1
+    for package in "${pending[@]}"; do
+      stamp "${package%%:*}" "${package#*:}"
+    done
+  fi
   install_header_libraries
 }
