@@ -112,7 +112,8 @@ int RunWindow(const Options& options) {
     return kExitNoDisplay;
   }
   std::string error;
-  WindowSettings ws{options.width, options.height, options.fullscreen, options.vsync};
+  WindowSettings ws{options.width, options.height, options.fullscreen, options.vsync,
+                    options.renderScale};
   if (replay) {  // the run's own screen: its swipes are measured against it
     ws.width = replay->screenWidth;
     ws.height = replay->screenHeight;
