@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "LeakReports.h"
+#include "render/SceneTarget.h"
 
 namespace app {
 
@@ -31,7 +32,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE,
+                      ScreenNeedsDepth(s.width, s.height, s.renderScale) ? 24 : 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;

@@ -13,6 +13,10 @@ struct WindowSettings {
   bool fullscreen = false;
   bool vsync = false;
   bool hidden = false;  // drawn but never shown (a video's frames)
+  // The scene's render scale as asked for (0: the default for the size). A scene drawn below
+  // full resolution has its own depth buffer, and a screen without one lets Mesa's software
+  // renderer fill the stretch and the interface through its much faster linear path.
+  float renderScale = 0;
 };
 
 class Window {

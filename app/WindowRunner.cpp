@@ -120,6 +120,7 @@ int RunWindow(const Options& options) {
   }
   std::string error;
   WindowSettings ws{options.width, options.height, options.fullscreen, options.vsync};
+  ws.renderScale = options.renderScale;
   if (replay) {  // the run's own screen: its swipes are measured against it
     ws.width = replay->screenWidth;
     ws.height = replay->screenHeight;

@@ -6,6 +6,13 @@ namespace app {
 
 bool Renderer::Prepare(std::string& error) {
   if (!scene_.Prepare(error) || !ui_.Prepare(error) || !sceneTarget_.Prepare(error)) return false;
+#ifndef LANERUSH_GL_ES  // the page's canvas always asks for one
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  screenDepth_ = depthBits > 0;
+#endif
   scene_.WarmUp();
   return true;
 }
@@ -13,20 +20,21 @@ bool Renderer::Prepare(std::string& error) {
 FrameStats Renderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
   FrameStats stats;
   engine::render::ExtractDrawList(world, list_);
-  float scale = renderScale_ > 0 ? std::min(renderScale_, 1.0f)
-                                 : DefaultRenderScale(screenWidth, screenHeight);
+  float scale = ChosenRenderScale(screenWidth, screenHeight, renderScale_);
   const int sceneWidth = ScaledSide(screenWidth, scale),
             sceneHeight = ScaledSide(screenHeight, scale);
-  if (sceneWidth == screenWidth && sceneHeight == screenHeight) scale = 1;
-  if (!screenWarm_) {
+  // Without a depth buffer of the window's own, a full-resolution scene goes through the target
+  // too and is copied over pixel for pixel.
+  const bool viaTarget = scale < 1 || !screenDepth_;
+  if (!screenWarm_ && screenDepth_) {
     scene_.WarmUpInto(0, screenWidth, screenHeight);
     screenWarm_ = true;
   }
-  if (scale < 1 && !targetWarm_ && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
+  if (viaTarget && !targetWarm_ && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
     scene_.WarmUpInto(sceneTarget_.framebuffer(), sceneWidth, sceneHeight);
     targetWarm_ = true;
   }
-  if (scale < 1 && !list_.views.empty() && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
+  if (viaTarget && !list_.views.empty() && sceneTarget_.Bind(sceneWidth, sceneHeight)) {
     stats.sceneDrawCalls =
         scene_.Draw(list_, sceneTarget_.framebuffer(), sceneWidth, sceneHeight) + 1;
     sceneTarget_.StretchToScreen(screenWidth, screenHeight, smoothStretch_);

@@ -39,6 +39,8 @@ class Renderer {
   SceneTarget sceneTarget_;
   float renderScale_ = 0, lastScale_ = 1;
   bool smoothStretch_ = true;
+  // The window's framebuffer has a depth buffer, so the scene may be drawn straight into it.
+  bool screenDepth_ = true;
   // The screen and the scaled target have had their pipelines built (see SceneRenderer::WarmUp).
   bool screenWarm_ = false, targetWarm_ = false;
   UiRenderer ui_;

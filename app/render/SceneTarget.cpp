@@ -25,6 +25,19 @@ int ScaledSide(int side, float scale) {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
 }
 
+float ChosenRenderScale(int screenWidth, int screenHeight, float asked) {
+  const float scale =
+      asked > 0 ? std::min(asked, 1.0f) : DefaultRenderScale(screenWidth, screenHeight);
+  if (ScaledSide(screenWidth, scale) == screenWidth &&
+      ScaledSide(screenHeight, scale) == screenHeight)
+    return 1;
+  return scale;
+}
+
+bool ScreenNeedsDepth(int screenWidth, int screenHeight, float asked) {
+  return ChosenRenderScale(screenWidth, screenHeight, asked) >= 1;
+}
+
 SceneTarget::~SceneTarget() {
   Free();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -51,7 +64,13 @@ bool SceneTarget::Bind(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
+#ifdef LANERUSH_GL_ES
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+    // Stored in the window's own byte order, which Mesa's software renderer reads through its
+    // fast path only.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
     filter_ = 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -77,7 +96,7 @@ bool SceneTarget::Bind(int width, int height) {
 }
 
 void SceneTarget::StretchToScreen(int screenWidth, int screenHeight, bool smooth) {
-  // A drawn triangle rather than a framebuffer blit: the software renderer blits through a
+  // A drawn rectangle rather than a framebuffer blit: the software renderer blits through a
   // slow general path, while this joins the interface's drawing that follows.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
@@ -87,18 +106,18 @@ void SceneTarget::StretchToScreen(int screenWidth, int screenHeight, bool smooth
   glDepthMask(GL_FALSE);
   stretch_.Use();
   stretch_.Set("uScene", 0);
-  stretch_.Set("uScreen",
-               engine::Vector2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, colour_);
-  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  // Pixel for pixel there is nothing to filter.
+  const bool oneToOne = width_ == screenWidth && height_ == screenHeight;
+  const GLint filter = smooth && !oneToOne ? GL_LINEAR : GL_NEAREST;
   if (filter != filter_) {
     filter_ = filter;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   }
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

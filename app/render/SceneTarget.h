@@ -1,6 +1,7 @@
-// Where the scene's screen cameras draw when the scene renders below the window's resolution:
-// a colour texture and a depth buffer at a share of the window's size, stretched over the
-// window with linear filtering before the interface is drawn at full resolution on top.
+// Where the scene's screen cameras draw when the scene renders below the window's resolution
+// (or when the window has no depth buffer): a colour texture and a depth buffer at a share of
+// the window's size, stretched over the window with linear filtering before the interface is
+// drawn at full resolution on top.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -18,6 +19,14 @@ float DefaultRenderScale(int screenWidth, int screenHeight);
 
 // Sizes of the scaled target for a window, at least a pixel on each side.
 int ScaledSide(int side, float scale);
+
+// The scale a window draws its scene at: the one asked for (at most 1), or with 0 the default.
+// 1 when the scaled target would have the window's own size.
+float ChosenRenderScale(int screenWidth, int screenHeight, float asked);
+
+// Whether the window's own framebuffer needs a depth buffer: only when the scene is drawn
+// straight into it, at full resolution.
+bool ScreenNeedsDepth(int screenWidth, int screenHeight, float asked);
 
 class SceneTarget {
  public:
@@ -40,7 +49,7 @@ class SceneTarget {
  private:
   void Free();
   GlProgram stretch_;
-  GLuint emptyVao_ = 0;  // the triangle comes from gl_VertexID alone
+  GLuint emptyVao_ = 0;  // the rectangle comes from gl_VertexID alone
   GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
   int width_ = 0, height_ = 0;
   GLint filter_ = 0;  // of the colour texture, as last set

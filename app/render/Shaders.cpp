@@ -106,20 +106,28 @@ void main() {
 )";
 
 const char* const kStretchVertex = R"(#version 330 core
+// Two triangles over the screen, so that a software renderer sees a rectangle it can fill by its
+// fast path; the texture coordinate comes in from the corners, not from the fragment's position,
+// for the same reason.
+const vec2 kCorners[6] =
+    vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0),
+            vec2(0.0, 1.0));
+out vec2 vUv;
+
 void main() {
-  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 corner = kCorners[gl_VertexID];
+  vUv = corner;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kStretchFragment = R"(#version 330 core
+in vec2 vUv;
 uniform sampler2D uScene;
-// The screen's size in pixels.
-uniform vec2 uScreen;
 out vec4 fragColor;
 
 void main() {
-  fragColor = texture(uScene, gl_FragCoord.xy / uScreen);
+  fragColor = texture(uScene, vUv);
 }
 )";
 

@@ -1,4 +1,13 @@
+#include <new>
 #include <vector>
+
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 #include "CloneContext.h"
 #include "engine/Object.h"
@@ -47,7 +56,78 @@ HandleTable& Table() {
 }
 
 thread_local detail::CloneContext* activeClone = nullptr;
+
+// Set once a thread's free blocks are gone; objects destroyed later in the thread's exit (by
+// static destructors) go straight back to the heap. A plain flag stays readable until the end.
+thread_local bool blocksGone = false;
+
+// Free blocks by size, one set per thread (worlds may run on several threads, such as the score
+// server's replays); a thread's blocks go back to the heap when it ends. A free block stays
+// poisoned for the address sanitizer until it is taken again, so a use after destruction is
+// still caught.
+class ObjectBlocks {
+ public:
+  static constexpr size_t kGranule = 16;
+  static constexpr size_t kClasses = 64;  // blocks up to 1008 bytes are kept
+
+  ~ObjectBlocks() {
+    for (Link*& head : free_)
+      while (head) {
+        Link* next = Next(head);
+        ::operator delete(head);
+        head = next;
+      }
+    blocksGone = true;
+  }
+  static size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule; }
+  void* Take(size_t cls) {
+    Link* head = free_[cls];
+    if (!head) return ::operator new(cls* kGranule);
+    free_[cls] = Next(head);
+    ASAN_UNPOISON_MEMORY_REGION(head, cls * kGranule);
+    return head;
+  }
+  void Give(void* block, size_t cls) {
+    auto* link = static_cast<Link*>(block);
+    link->next = free_[cls];
+    free_[cls] = link;
+    ASAN_POISON_MEMORY_REGION(block, cls * kGranule);
+  }
+
+ private:
+  struct Link {
+    Link* next;
+  };
+  static Link* Next(Link* l) {
+    ASAN_UNPOISON_MEMORY_REGION(l, sizeof(Link));
+    Link* next = l->next;
+    ASAN_POISON_MEMORY_REGION(l, sizeof(Link));
+    return next;
+  }
+  Link* free_[kClasses] = {};
+};
+
+ObjectBlocks& Blocks() {
+  thread_local ObjectBlocks blocks;
+  return blocks;
+}
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+  const size_t cls = ObjectBlocks::ClassOf(size);
+  if (cls == 0 || cls >= ObjectBlocks::kClasses || blocksGone) return ::operator new(size);
+  return Blocks().Take(cls);
+}
+
+void Object::operator delete(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  const size_t cls = ObjectBlocks::ClassOf(size);
+  if (cls == 0 || cls >= ObjectBlocks::kClasses || blocksGone) {
+    ::operator delete(block);
+    return;
+  }
+  Blocks().Give(block, cls);
+}
 
 Object::Object() : handle_(Table().Allocate(this)) {}
 Object::Object(const Object&) : handle_(Table().Allocate(this)) {}

@@ -31,6 +31,12 @@ class Object {
 
   Handle handle() const { return handle_; }
 
+  // Game objects and components are made and destroyed again and again while the game runs (a
+  // coin's pull, an effect's copy); their blocks go back to free lists by size and are taken for
+  // the next ones, so that steady frames do not allocate for them.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+
   // The live object behind a handle, or null when it was destroyed.
   static Object* Resolve(Handle h);
   // Number of live objects (game objects and components), for leak checks.
