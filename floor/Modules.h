@@ -111,6 +111,9 @@ class Modules {
   // Takes the menu checkpoint from the track on the main camera and saves it; a run that ended
   // where the menu cannot stand keeps the previous checkpoint.
   static void UpdateIndexRunTerrain();
+  // A run left without its result pages (the pause box's home, a race's result box): the menu
+  // checkpoint, a new best score and the run's coins are kept, and the main page resets.
+  static void KeepRunAndGoHome();
   // Resets and hides every barrier group (but those that never go) and every pickup (but the
   // track's markers) with a collider within `radius` of `centre`.
   static void ClearAroundHero(engine::Vector3 centre, float radius);

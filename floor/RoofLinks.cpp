@@ -115,6 +115,17 @@ void Modules::UpdateValueSensitivity() {
 void Modules::ShowMessageBonusRoad(int typeMessage) {
   Roof().ShowMessageBonusRoad(typeMessage);
 }
+void Modules::KeepRunAndGoHome() {
+  UpdateIndexRunTerrain();
+  if (scorePlayer > totalScore) {
+    totalScore = scorePlayer;
+    SaveScore();
+  }
+  totalCoin += coinPlayer;
+  SaveCoin();
+  autoTapPlay = false;
+  Roof().ResetMainPage();
+}
 void Modules::SetStatusButShareVideo(engine::GameObject* objButton) {
   Roof().SetStatusButShareVideo(objButton);
 }

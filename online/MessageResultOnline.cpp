@@ -2,7 +2,6 @@
 
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
-#include "floor/RoofLinks.h"
 
 void MessageResultOnline::ShowMessageBox() {
   if (textButton) AllLanguages::SetText(textButton.get(), AllLanguages::playBonusButton);
@@ -10,14 +9,6 @@ void MessageResultOnline::ShowMessageBox() {
 
 void MessageResultOnline::ButtonOkayClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Modules::UpdateIndexRunTerrain();
-  if (Modules::scorePlayer > Modules::totalScore) {
-    Modules::totalScore = Modules::scorePlayer;
-    Modules::SaveScore();
-  }
-  Modules::totalCoin += Modules::coinPlayer;
-  Modules::SaveCoin();
   gameObject().SetActive(false);
-  Modules::autoTapPlay = false;
-  Roof().ResetMainPage();
+  Modules::KeepRunAndGoHome();
 }

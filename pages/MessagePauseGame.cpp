@@ -3,7 +3,6 @@
 #include "MessageTimeCount.h"
 #include "engine/ui/Text.h"
 #include "floor/AllLanguages.h"
-#include "floor/RoofLinks.h"
 #include "floor/SceneAnimation.h"
 #include "platform/AndroidTool.h"
 
@@ -36,15 +35,7 @@ void MessagePauseGame::ButtonCloseClick() {
 
 void MessagePauseGame::ButtonHomeClick() {
   world().time().SetTimeScale(1);
-  Modules::UpdateIndexRunTerrain();
-  if (Modules::scorePlayer > Modules::totalScore) {
-    Modules::totalScore = Modules::scorePlayer;
-    Modules::SaveScore();
-  }
   // The run's coins count; no results page is shown.
-  Modules::totalCoin += Modules::coinPlayer;
-  Modules::SaveCoin();
   gameObject().SetActive(false);
-  Modules::autoTapPlay = false;
-  Roof().ResetMainPage();
+  Modules::KeepRunAndGoHome();
 }

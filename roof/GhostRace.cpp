@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RunRecorder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,7 +48,7 @@ engine::GameObject* MakeGhostModel(engine::World& world, const std::string& hero
 
 GhostRace* GhostRace::Current() {
   engine::World* w = engine::World::Current();
-  return w ? w->FindObjectOfType<GhostRace>(true) : nullptr;  // also under a page shown over
+  return w ? RunRecorder::Of(*w).ghostRace() : nullptr;
 }
 
 void GhostRace::Begin(const RunReplay& ghost) {

@@ -159,6 +159,10 @@ void RunRecorder::RunStarting(bool fromResults) {
   }
 }
 
+GhostRace* RunRecorder::ghostRace() const {
+  return ghostHolder_ ? ghostHolder_->GetComponent<GhostRace>() : nullptr;
+}
+
 void RunRecorder::MenuReset() {
   if (!ended_) inRun_ = false;
   // The race this recorder began, by its handle: a search of the whole scene at every menu

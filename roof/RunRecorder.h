@@ -26,6 +26,8 @@
 #include "engine/World.h"
 #include "floor/RunReplay.h"
 
+class GhostRace;
+
 // How the run ended, from the hero's fall: "crashed", "thrown back", "caught by the chaser",
 // else "left the track".
 const char* RunEnding();
@@ -61,6 +63,8 @@ class RunRecorder : public engine::WorldModule {
   // The next menu reset lays the track from `ghost`'s seed and checkpoint, and the run that
   // starts from that menu runs from its seed beside its ghost.
   void RaceGhost(const RunReplay& ghost);
+  // The ghost race under way (the one the last run start began), or none.
+  GhostRace* ghostRace() const;
 
   // ---- playback ----
   // The next run start plays `replay`'s run: its generator state and held input are set.
