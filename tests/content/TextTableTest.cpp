@@ -13,6 +13,7 @@
 #include "content/GameData.h"
 #include "content/LanguageAssets.h"
 #include "engine/text/TextService.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Utf8.h"
 #include "floor/AllLanguages.h"
 #include "floor/ListResourcesGame.h"
@@ -112,6 +113,11 @@ void CheckTranslations(const std::string& key, const std::vector<std::string>& s
   if (key.find('.') == std::string::npos) {
     ASSERT_TRUE(Balanced(enTags)) << en;
   }
+  // A colour the labels do not know shows its tag as text.
+  for (const std::string& t : enTags)
+    if (const size_t eq = t.find('='); eq != std::string::npos) {
+      EXPECT_TRUE(engine::ui::ParseColorName(t.substr(eq + 1, t.size() - eq - 2))) << t;
+    }
   for (int i = 0; i < kLanguages; ++i) {
     const std::string& s = strings[static_cast<size_t>(i)];
     SCOPED_TRACE(AllLanguages::listLangShort[static_cast<size_t>(i)] + ": " + s);
