@@ -14,18 +14,28 @@
 
 namespace engine {
 
+namespace detail {
+constinit const HandleSlot* handleSlots = nullptr;
+constinit size_t handleSlotCount = 0;
+}  // namespace detail
+
 namespace {
-// Slot table behind handles. Index 0 is never used, so a zero handle is null. A freed slot gets
-// a new generation, which turns every old handle to it into null.
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct HandleTable {
   std::vector<Slot> slots{Slot{}};
   std::vector<uint32_t> freeList;
   size_t live = 0;
+
+  HandleTable() { Publish(); }
+  ~HandleTable() {
+    detail::handleSlots = nullptr;
+    detail::handleSlotCount = 0;
+  }
+  void Publish() {
+    detail::handleSlots = slots.data();
+    detail::handleSlotCount = slots.size();
+  }
 
   Handle Allocate(Object* o) {
     uint32_t index;
@@ -35,6 +45,7 @@ struct HandleTable {
     } else {
       index = static_cast<uint32_t>(slots.size());
       slots.push_back(Slot{});
+      Publish();
     }
     slots[index].object = o;
     ++live;
@@ -133,14 +144,6 @@ Object::Object() : handle_(Table().Allocate(this)) {}
 Object::Object(const Object&) : handle_(Table().Allocate(this)) {}
 Object::~Object() {
   Table().Release(handle_);
-}
-
-Object* Object::Resolve(Handle h) {
-  if (!h) return nullptr;
-  const HandleTable& t = Table();
-  if (h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() {

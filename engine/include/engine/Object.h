@@ -37,7 +37,8 @@ class Object {
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size) noexcept;
 
-  // The live object behind a handle, or null when it was destroyed.
+  // The live object behind a handle, or null when it was destroyed. Inline: every Ref read goes
+  // through it, many times a frame.
   static Object* Resolve(Handle h);
   // Number of live objects (game objects and components), for leak checks.
   static size_t LiveCount();
@@ -45,6 +46,23 @@ class Object {
  private:
   Handle handle_;
 };
+
+namespace detail {
+// The slot table behind handles (Object.cpp owns it and keeps these two up to date). Index 0 is
+// never used; a freed slot gets a new generation, which turns every old handle to it into null.
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+extern constinit const HandleSlot* handleSlots;
+extern constinit size_t handleSlotCount;
+}  // namespace detail
+
+inline Object* Object::Resolve(Handle h) {
+  if (!h || h.index >= detail::handleSlotCount) return nullptr;
+  const detail::HandleSlot& s = detail::handleSlots[h.index];
+  return s.generation == h.generation ? s.object : nullptr;
+}
 
 namespace detail {
 // Called by Ref's copy; records the copy for redirection while a tree copy is in progress.
