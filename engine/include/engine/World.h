@@ -31,7 +31,9 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -176,14 +178,25 @@ class World {
   M& AddModule(Args&&... args) {
     auto m = std::make_unique<M>(std::forward<Args>(args)...);
     M& ref = *m;
-    moduleIndex_[std::type_index(typeid(M))] = m.get();
+    bool known = false;
+    for (auto& [type, module] : moduleIndex_)
+      if (*type == typeid(M)) {
+        module = m.get();
+        known = true;
+      }
+    if (!known) moduleIndex_.push_back({&typeid(M), m.get()});
     modules_.push_back(std::move(m));
     return ref;
   }
   template <class M>
   M* GetModule() const {
-    auto it = moduleIndex_.find(std::type_index(typeid(M)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    // A handful of modules, looked up many times a frame: the type records' addresses match
+    // first (no hashing of the type's name); a full comparison only for one not found so.
+    for (const auto& [type, module] : moduleIndex_)
+      if (type == &typeid(M)) return static_cast<M*>(module);
+    for (const auto& [type, module] : moduleIndex_)
+      if (*type == typeid(M)) return static_cast<M*>(module);
+    return nullptr;
   }
 
   // ---- used by Component and GameObject ----
@@ -280,7 +293,7 @@ class World {
   ScratchVectors<Handle> handleScratch_;
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
-  std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+  std::vector<std::pair<const std::type_info*, WorldModule*>> moduleIndex_;
 
   uint64_t nextSequence_ = 1;
   int fixedStepsLastFrame_ = 0;
