@@ -48,6 +48,8 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Destroy was called; it goes at the frame's destroy point (GetComponent skips it already).
+  bool isDestroying() const { return destroying_; }
 
   // Callbacks, called by the world. Creation (Awake) runs once, when the object is first active
   // in the scene; Start once, before the component's first physics step or frame update.

@@ -17,14 +17,13 @@ float Canvas::scaleFactor() const {
   return std::exp2(logW + (logH - logW) * match_);
 }
 
-Vector2 Canvas::size() const {
+Vector2 Canvas::SizeAt(float s) const {
   const Input& input = world().input();
-  float s = scaleFactor();
   return {input.screenWidth() / s, input.screenHeight() / s};
 }
 
 RectTransform& Canvas::rectTransform() {
-  RectTransform* rt = GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::On(gameObject());
   if (!rt) rt = gameObject().AddComponent<RectTransform>();
   rt->canvasRoot_ = true;
   return *rt;

@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +18,45 @@ Rect Rect::Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+Canvas* FirstCanvas(const GameObject& object) {
+  // The class is final, so the exact type is what a dynamic_cast would accept.
+  for (const auto& c : object.components())
+    if (typeid(*c) == typeid(Canvas) && !c->isDestroying()) return static_cast<Canvas*>(c.get());
+  return nullptr;
+}
+}  // namespace
+
+RectTransform* RectTransform::On(const GameObject& object) {
+  // The class is final, so the exact type is what a dynamic_cast would accept.
+  for (const auto& c : object.components())
+    if (typeid(*c) == typeid(RectTransform) && !c->isDestroying())
+      return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
+const Matrix4x4& RectTransform::PlaceUnder(const Matrix4x4& parentMatrix) {
+  const Transform& t = transform();
+  Placement& p = placement_;
+  const Vector3 position = t.localPosition(), scale = t.localScale();
+  const Quaternion rotation = t.localRotation();
+  if (p.known && SameBits(p.parent, parentMatrix) && SameBits(p.position, position) &&
+      SameBits(p.rotation, rotation) && SameBits(p.scale, scale))
+    return screenMatrix_;
+  screenMatrix_ = parentMatrix * Matrix4x4::TRS(position, rotation, scale);
+  p.parent = parentMatrix;
+  p.position = position;
+  p.rotation = rotation;
+  p.scale = scale;
+  p.known = true;
+  return screenMatrix_;
+}
+
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   anchorMin_ = min;
   anchorMax_ = max;
@@ -28,7 +69,7 @@ void RectTransform::SetPivot(Vector2 p) {
 RectTransform* RectTransform::parentRect() const {
   if (canvasRoot_) return nullptr;
   for (GameObject* o = gameObject().parent(); o; o = o->parent())
-    if (auto* rt = o->GetComponent<RectTransform>()) return rt;
+    if (auto* rt = On(*o)) return rt;
   return nullptr;
 }
 
@@ -56,7 +97,7 @@ Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
 
 Vector2 RectTransform::size() const {
   if (canvasRoot_)
-    if (Canvas* c = GetComponent<Canvas>()) return c->size();
+    if (Canvas* c = FirstCanvas(gameObject())) return c->size();
   RectTransform* parent = parentRect();
   return parent ? SizeIn(parent->rect()) : sizeDelta_;
 }
@@ -64,6 +105,13 @@ Vector2 RectTransform::size() const {
 Rect RectTransform::rect() const {
   Vector2 s = size();
   Vector2 p = canvasRoot_ ? Vector2{0.5f, 0.5f} : pivot_;
+  return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
+
+Rect RectTransform::RootRect(const Canvas& canvas, float scaleFactor) const {
+  if (!canvasRoot_ || FirstCanvas(gameObject()) != &canvas) return rect();
+  Vector2 s = canvas.SizeAt(scaleFactor);
+  Vector2 p{0.5f, 0.5f};
   return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 

@@ -58,7 +58,9 @@ void UiSystem::Layout(World& world) {
                                  Quaternion::Identity(), {s, s, 1});
     RectTransform& rt = canvas->rectTransform();
     rt.screenMatrix_ = m;
-    LayoutTree(canvas->gameObject(), &rt, m, rt.rect(), rt.handle(), {}, false);
+    rt.ForgetPlacement();
+    LayoutTree(canvas->gameObject(), &rt, &rt.parts(), m, rt.RootRect(*canvas, s), rt.handle(), {},
+               false);
   }
 }
 
@@ -68,14 +70,14 @@ void UiSystem::AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect,
     drawList_.push_back({g, matrix, rect, clip, clipped, visible, g->tint()});
 }
 
-void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const Matrix4x4& matrix,
-                          const Rect& rect, Handle rectOwner, const Rect& clip, bool clipped) {
+void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTransform::Parts* parts,
+                          const Matrix4x4& matrix, const Rect& rect, Handle rectOwner,
+                          const Rect& clip, bool clipped) {
   Mask* mask = nullptr;
   if (own) {
-    const RectTransform::Parts& parts = own->parts();
-    mask = parts.mask.get();
+    mask = parts->mask.get();
     bool hideOwn = mask && mask->isActiveAndEnabled() && !mask->showGraphic;
-    for (const Ref<Graphic>& g : parts.graphics)
+    for (const Ref<Graphic>& g : parts->graphics)
       AddGraphic(g.get(), matrix, rect, clip, clipped, !hideOwn);
   } else {
     for (const auto& c : object.components())
@@ -96,20 +98,26 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const Matrix4x
   for (size_t i = 0; i < object.childCount(); ++i) {
     GameObject* child = object.GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    RectTransform* rt = child->GetComponent<RectTransform>();
+    RectTransform* rt = RectTransform::On(*child);
+    if (!rt) {
+      if (Canvas* nested = child->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled())
+        continue;
+      const Transform& t = child->transform();
+      Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+      LayoutTree(*child, nullptr, nullptr, m, rect, rectOwner, childClip, childClipped);
+      continue;
+    }
+    // Neither the group's arrangement nor following the parent adds or removes components: the
+    // parts found here hold for the widget's own pass too.
+    const RectTransform::Parts& childParts = rt->parts();
     // A canvas further down is a root of its own, laid out in its place in the order.
-    Canvas* nested = rt ? rt->parts().canvas.get() : child->GetComponent<Canvas>();
-    if (nested && nested->isActiveAndEnabled()) continue;
+    if (Canvas* nested = childParts.canvas.get(); nested && nested->isActiveAndEnabled()) continue;
     // A group first sets its own height and its rows' places, which the rectangles below use.
-    if (rt)
-      if (VerticalLayoutGroup* group = rt->parts().group.get();
-          group && group->isActiveAndEnabled())
-        group->Arrange();
-    const Transform& t = child->transform();
-    Rect childRect = rt ? rt->FollowParent(rect, rectOwner) : rect;
-    Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-    if (rt) rt->screenMatrix_ = m;
-    LayoutTree(*child, rt, m, childRect, rt ? rt->handle() : rectOwner, childClip, childClipped);
+    if (VerticalLayoutGroup* group = childParts.group.get(); group && group->isActiveAndEnabled())
+      group->Arrange();
+    Rect childRect = rt->FollowParent(rect, rectOwner);
+    const Matrix4x4& m = rt->PlaceUnder(matrix);
+    LayoutTree(*child, rt, &childParts, m, childRect, rt->handle(), childClip, childClipped);
   }
 }
 

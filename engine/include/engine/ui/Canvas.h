@@ -16,7 +16,8 @@
 
 namespace engine::ui {
 
-class Canvas : public Script<Canvas> {
+// Final: a canvas root's rectangle finds its canvas by the exact type.
+class Canvas final : public Script<Canvas> {
  public:
   Vector2 referenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
@@ -28,7 +29,9 @@ class Canvas : public Script<Canvas> {
   // Screen pixels per canvas unit.
   float scaleFactor() const;
   // The screen in canvas units.
-  Vector2 size() const;
+  Vector2 size() const { return SizeAt(scaleFactor()); }
+  // The same, with scaleFactor() already at hand.
+  Vector2 SizeAt(float scaleFactor) const;
   RectTransform& rectTransform();
   // Screen pixels to canvas units (the canvas rectangle, origin at its lower-left corner).
   Vector2 ScreenToCanvas(Vector2 screen) const;

@@ -49,8 +49,12 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-class RectTransform : public Script<RectTransform> {
+// Final: the layout pass finds rectangles by their exact type, without a cast per component.
+class RectTransform final : public Script<RectTransform> {
  public:
+  // The object's rectangle, the one GetComponent<RectTransform>() gives (null without one).
+  static RectTransform* On(const GameObject& object);
+
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }
@@ -98,6 +102,8 @@ class RectTransform : public Script<RectTransform> {
   // with the parent's rectangle (and its handle) it already has. Returns this widget's rectangle.
   Rect FollowParent(const Rect& parent, Handle parentHandle);
   Vector2 SizeIn(const Rect& parent) const;
+  // rect() of a canvas root, given the canvas being laid out and its scaleFactor().
+  Rect RootRect(const Canvas& canvas, float scaleFactor) const;
   Rect RectIn(const Rect& parent) const;
   Vector2 AnchorReferenceIn(const Rect& parent) const;
 
@@ -112,6 +118,19 @@ class RectTransform : public Script<RectTransform> {
     Handle owner;  // a copy on another object finds its own parts
   };
   const Parts& parts();
+  // Sets and returns screenMatrix_: parentMatrix times the Transform's local placement.
+  const Matrix4x4& PlaceUnder(const Matrix4x4& parentMatrix);
+  void ForgetPlacement() { placement_.known = false; }
+
+  // The inputs of the last PlaceUnder: the same parent matrix and local placement, bit for bit,
+  // give the same screen matrix, so most widgets skip the two matrix products of a frame.
+  struct Placement {
+    Matrix4x4 parent;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    bool known = false;
+  };
 
   Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
@@ -121,6 +140,7 @@ class RectTransform : public Script<RectTransform> {
   bool placed_ = false;
   bool canvasRoot_ = false;  // the canvas's own rectangle: sized by the canvas
   Matrix4x4 screenMatrix_{};
+  Placement placement_;
   Parts parts_;
 };
 

@@ -31,6 +31,7 @@
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -73,8 +74,10 @@ class UiSystem : public WorldModule {
  private:
   // `rect` and `rectOwner`: the nearest rectangle at or above `object` (its own, or an
   // ancestor's when it has none), which its children lay out in.
-  void LayoutTree(GameObject& object, RectTransform* own, const Matrix4x4& matrix, const Rect& rect,
-                  Handle rectOwner, const Rect& clip, bool clipped);
+  // `parts`: own's parts (null with own).
+  void LayoutTree(GameObject& object, RectTransform* own, const RectTransform::Parts* parts,
+                  const Matrix4x4& matrix, const Rect& rect, Handle rectOwner, const Rect& clip,
+                  bool clipped);
   void AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect, const Rect& clip,
                   bool clipped, bool visible);
   void HandlePointer(World& world);
