@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "CloneContext.h"
@@ -323,7 +324,11 @@ void World::ComponentAttached(Component& c) {
 }
 
 void World::RefreshLive(Component& c) {
-  c.live_ = c.started_ && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_;
+  const bool live = c.started_ && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_;
+  if (live == c.live_) return;
+  c.live_ = live;
+  for (int l = 0; l < 3; ++l)
+    if (c.listed_ & (1u << l)) lists_[l].SetLive(c.listIndex_[l], live);
 }
 
 void World::ComponentEnabledChanged(Component& c) {
@@ -357,6 +362,7 @@ void World::FlushStarts() {
     std::stable_sort(
         listAdds_.begin(), listAdds_.end(),
         [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    uint32_t touched = 0;
     for (Component* c : listAdds_) {
       uint32_t mask = c->CallbackMask();
       auto insert = [c](std::vector<Component*>& list) {
@@ -370,11 +376,16 @@ void World::FlushStarts() {
                                    });
         list.insert(at, c);
       };
-      if (mask & kCallsUpdate) insert(updateList_);
-      if (mask & kCallsLateUpdate) insert(lateUpdateList_);
-      if (mask & kCallsFixedUpdate) insert(fixedUpdateList_);
+      for (int l = 0; l < 3; ++l)
+        if (mask & (1u << l)) {
+          insert(lists_[l].entries);
+          c->listed_ |= static_cast<uint8_t>(1u << l);
+          touched |= 1u << l;
+        }
     }
     listAdds_.clear();
+    for (int l = 0; l < 3; ++l)
+      if (touched & (1u << l)) lists_[l].Reindex(l);
   }
   // Start calls may create components that need Start too; bounded so a runaway chain ends.
   for (int round = 0; round < 64 && !startQueue_.empty(); ++round) {
@@ -403,25 +414,47 @@ void World::AddToLists(Component& c) {
 }
 
 void World::RemoveFromLists(Component& c) {
-  auto erase = [&c, this](std::vector<Component*>& list) {
-    for (Component*& p : list)
-      if (p == &c) {
-        p = nullptr;
+  auto erase = [&c, this](CallList& list) {
+    for (size_t i = 0; i < list.entries.size(); ++i)
+      if (list.entries[i] == &c) {
+        list.entries[i] = nullptr;
+        list.SetLive(i, false);
         listsHaveHoles_ = true;
       }
   };
   uint32_t mask = c.CallbackMask();
-  if (mask & kCallsUpdate) erase(updateList_);
-  if (mask & kCallsLateUpdate) erase(lateUpdateList_);
-  if (mask & kCallsFixedUpdate) erase(fixedUpdateList_);
+  for (int l = 0; l < 3; ++l)
+    if (mask & (1u << l)) erase(lists_[l]);
+  c.listed_ = 0;
   std::erase(listAdds_, &c);
 }
 
-void World::RunList(std::vector<Component*>& list, void (Component::*callback)()) {
-  // Indexing, not iterators: nothing is inserted during a list, but entries may be cleared.
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c && c->live_) (c->*callback)();
+void World::CallList::Reindex(int which) {
+  live.assign((entries.size() + 63) / 64, 0);
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (Component* c = entries[i]) {
+      c->listIndex_[which] = static_cast<uint32_t>(i);
+      if (c->live_) SetLive(i, true);
+    }
+}
+
+void World::RunList(CallList& list, void (Component::*callback)()) {
+  // Nothing is inserted during a list, but entries may be cleared and components may stop or
+  // start being live: the bits are read afresh for every place, as the components' flags were.
+  const size_t words = list.live.size();
+  size_t i = 0;
+  while (true) {
+    size_t w = i >> 6;
+    if (w >= words) return;
+    uint64_t bits = list.live[w] & (~uint64_t{0} << (i & 63));
+    while (!bits) {
+      if (++w >= words) return;
+      bits = list.live[w];
+    }
+    i = (w << 6) | static_cast<size_t>(std::countr_zero(bits));
+    Component* c = list.entries[i];
+    (c->*callback)();
+    ++i;
   }
 }
 
@@ -645,9 +678,10 @@ void World::RunDestroys() {
   }
   destroyQueue_.clear();
   if (listsHaveHoles_) {
-    std::erase(updateList_, nullptr);
-    std::erase(lateUpdateList_, nullptr);
-    std::erase(fixedUpdateList_, nullptr);
+    for (int l = 0; l < 3; ++l) {
+      std::erase(lists_[l].entries, nullptr);
+      lists_[l].Reindex(l);
+    }
     listsHaveHoles_ = false;
   }
 }
@@ -789,7 +823,7 @@ void World::Step(double frameSeconds) {
     t.fixedTime_ += fixed;
     FlushStarts();
     t.inFixedStep_ = true;
-    RunList(fixedUpdateList_, &Component::FixedUpdate);
+    RunList(lists_[2], &Component::FixedUpdate);
     // By index: a callback inside a module may add a module (found lazily) to this list.
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->FixedStep(*this);
     t.inFixedStep_ = false;
@@ -801,11 +835,11 @@ void World::Step(double frameSeconds) {
 
   // 3..6
   FlushStarts();
-  RunList(updateList_, &Component::Update);
+  RunList(lists_[0], &Component::Update);
   RunInvokes();
   RunRoutines();
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Animate(*this);
-  RunList(lateUpdateList_, &Component::LateUpdate);
+  RunList(lists_[1], &Component::LateUpdate);
 
   // 7. destroy point
   RunDestroys();

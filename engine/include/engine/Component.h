@@ -105,6 +105,8 @@ class Component : public Object {
   // started, enabled, not being destroyed and on an active object: what the per-frame lists
   // test, kept up to date by the world so the lists need not look at the object.
   bool live_ = false;
+  uint8_t listed_ = 0;          // the per-frame lists (CallbackBits) it is in
+  uint32_t listIndex_[3] = {};  // its place in each of them
 };
 
 namespace detail {

@@ -236,13 +236,14 @@ class World {
   void RunActivation(std::span<GameObject* const> objects);
   void ComponentAttached(Component& c);
   void ComponentEnabledChanged(Component& c);
-  static void RefreshLive(Component& c);
+  void RefreshLive(Component& c);
   void DisableComponent(Component& c);
   void QueueStart(Component& c);
   void FlushStarts();
   void AddToLists(Component& c);
   void RemoveFromLists(Component& c);
-  void RunList(std::vector<Component*>& list, void (Component::*callback)());
+  struct CallList;
+  void RunList(CallList& list, void (Component::*callback)());
   void RunInvokes();
   void RunRoutines();
   void RunDestroys();
@@ -265,7 +266,23 @@ class World {
   std::string sceneName_;
   std::optional<std::string> pendingScene_;
 
-  std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
+  // The components of one per-frame callback, in creation order (null where one left during the
+  // frame), and a bit per place that is set while its component is live: a list runs over the
+  // set bits instead of visiting every sleeping component of the pools each frame.
+  struct CallList {
+    std::vector<Component*> entries;
+    std::vector<uint64_t> live;
+    void SetLive(size_t i, bool on) {
+      if (on)
+        live[i >> 6] |= uint64_t{1} << (i & 63);
+      else
+        live[i >> 6] &= ~(uint64_t{1} << (i & 63));
+    }
+    // After places moved: every component's place and bit again.
+    void Reindex(int which);
+  };
+  // By the callback's bit number: Update, LateUpdate, FixedUpdate.
+  CallList lists_[3];
   std::vector<Component*> listAdds_;
   bool listsHaveHoles_ = false;
   std::vector<Handle> startQueue_;
