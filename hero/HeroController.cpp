@@ -259,7 +259,14 @@ void HeroController::RemoveGuide() {
 
 HeroController* HeroController::Main() {
   GameObject* hero = Modules::mainCharacter.get();
-  return hero ? hero->GetComponent<HeroController>() : nullptr;
+  if (!hero) return nullptr;
+  // Asked several times a frame. Components are only ever added at the end or removed, so the
+  // first one found stays the first while it lives on the hero and is not being destroyed.
+  thread_local engine::Ref<HeroController> found;
+  if (HeroController* c = found.get(); c && &c->gameObject() == hero && !c->isDestroying())
+    return c;
+  found = hero->GetComponent<HeroController>();
+  return found.get();
 }
 
 CameraController* HeroController::Camera() {
