@@ -97,7 +97,11 @@ void CameraController::LateUpdate() {
   const engine::Transform& f = followed->transform();
   const Vector3 at = f.position();
   Vector3 offset = deltaPoint;
-  const auto* hero = followed->GetComponent<HeroController>();
+  const HeroController* hero = followedHero_.get();
+  if (!hero || &hero->gameObject() != followed || hero->isDestroying()) {
+    followedHero_ = followed->GetComponent<HeroController>();
+    hero = followedHero_.get();
+  }
   const bool flight = InFlight();
   // Under a roof the camera rises less than the hero, so the roof does not fill the view.
   if (!flight && Modules::statusGame != StatusGame::flyScene && !(hero && hero->hideMeshBonus) &&

@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 
+class HeroController;
+
 class CameraController : public engine::Script<CameraController> {
  public:
   static void RegisterMethods(engine::MethodRegistry<CameraController>& r) {
@@ -62,4 +64,7 @@ class CameraController : public engine::Script<CameraController> {
  private:
   engine::Vector3 ShakeStep(float deltaTime);
   engine::Vector3 shakeApplied_{};  // the shake's part of the camera's position
+  // The followed object's hero, looked up again only when it is gone or not on that object:
+  // components are added at the end only, so the first one found stays the first.
+  engine::Ref<HeroController> followedHero_;
 };
