@@ -56,10 +56,23 @@ engine::ui::Text* TextOf(GameObject* parent, const char* name) {
 }  // namespace
 
 std::string TerrainController::FormatScore(float score) {
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%07lld",
-                static_cast<long long>(engine::Mathf::RoundHalfEven(static_cast<double>(score))));
-  return digits;
+  // What "%07lld" prints, without going through printf every frame: the sign, zeros up to seven
+  // characters in all, the digits.
+  const auto value =
+      static_cast<long long>(engine::Mathf::RoundHalfEven(static_cast<double>(score)));
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::string text;
+  if (value < 0) text.push_back('-');
+  for (int i = count + (value < 0 ? 1 : 0); i < 7; ++i) text.push_back('0');
+  while (count > 0) text.push_back(digits[--count]);
+  return text;
 }
 
 void TerrainController::Start() {

@@ -118,8 +118,9 @@ TEST(TrackScore, TheLabelShowsTheNearestIntegerWithSevenDigitsAtLeast) {
   struct Case {
     float score;
     const char* text;
-  } cases[] = {{123, "0000123"},  {1234567, "1234567"}, {12345678, "12345678"}, {2.5f, "0000002"},
-               {3.5f, "0000004"}, {0, "0000000"},       {99.4f, "0000099"}};
+  } cases[] = {{123, "0000123"},   {1234567, "1234567"}, {12345678, "12345678"},
+               {2.5f, "0000002"},  {3.5f, "0000004"},    {0, "0000000"},
+               {99.4f, "0000099"}, {-5, "-000005"},      {-1234567, "-1234567"}};
   for (const Case& c : cases) EXPECT_EQ(TerrainController::FormatScore(c.score), c.text) << c.score;
 }
 
