@@ -430,6 +430,10 @@ void World::RemoveFromLists(Component& c) {
 }
 
 void World::CallList::Reindex(int which) {
+  // Room for 4096 places from the start: the lists grow while the pools' components wake during
+  // the first runs, and the bits should not take a block of their own at every step.
+  constexpr size_t kWordsAtStart = 64;
+  if (live.capacity() < kWordsAtStart) live.reserve(kWordsAtStart);
   live.assign((entries.size() + 63) / 64, 0);
   for (size_t i = 0; i < entries.size(); ++i)
     if (Component* c = entries[i]) {
