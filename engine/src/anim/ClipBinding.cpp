@@ -1,5 +1,7 @@
 #include "engine/anim/ClipBinding.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -84,7 +86,7 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
 void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float seconds) {
   if (!bound_ || clip_ != &clip || root_ != root.handle()) Bind(clip, root);
   bool anyActive = false;
-  for (const Target& target : targets_) {
+  for (Target& target : targets_) {
     auto* object = ResolveAs<GameObject>(target.object);
     if (!object) continue;  // destroyed since binding
     const uint32_t ch = target.channels;
@@ -149,7 +151,14 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
       }
     }
     if (ch & kPosition) tr.SetLocalPosition(position);
-    if (ch & kRotation) tr.SetLocalEulerAngles(euler);
+    if (ch & kRotation) {
+      if (!target.turned || std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0) {
+        target.turnedRotation = Quaternion::Euler(euler);
+        target.turnedEuler = euler;
+        target.turned = true;
+      }
+      tr.SetLocalRotation(target.turnedRotation);
+    }
     if (ch & kScale) tr.SetLocalScale(scale);
     if (graphic) graphic->SetColor(color);
     if (ch & Bit(AnimatedProperty::FillAmount))

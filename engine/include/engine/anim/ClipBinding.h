@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/anim/AnimationClip.h"
 
@@ -36,6 +37,10 @@ class ClipBinding {
     Handle image;                             // ui::Image on the object, for fill tracks
     uint32_t channels = 0;                    // bit per AnimatedProperty animated on this target
     uint32_t firstTrack = 0, trackCount = 0;  // range in trackOrder_
+    // The last angles turned into a rotation: a pose that holds them needs no new one.
+    bool turned = false;
+    Vector3 turnedEuler{};
+    Quaternion turnedRotation{};
   };
   void Bind(const AnimationClip& clip, GameObject& root);
 
