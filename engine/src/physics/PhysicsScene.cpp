@@ -172,22 +172,33 @@ BodyRecord* PhysicsScene::FindBody(const Collider& c, const Rigidbody* ignore) c
 }
 
 bool PhysicsScene::RefreshWorldBox(ColliderRecord& r) {
-  WorldBox box = ColliderBox(*r.collider);
-  bool resized = r.shapeDirty || !(box.halfExtents == r.box.halfExtents);
-  r.box = box;
-  r.seenVersion = r.collider->transform().version();
+  const Transform& t = r.collider->transform();
+  const uint64_t turn = t.turnStamp();
+  bool resized = false;
+  if (turn == r.seenTurn && !r.shapeDirty) {
+    // Only moved: the rotation and the lossy scale, and with them the box's rotation and size,
+    // are what they were to the bit.
+    r.box.center = t.TransformPoint(r.collider->localCenter());
+  } else {
+    WorldBox box = ColliderBox(*r.collider);
+    resized = r.shapeDirty || !(box.halfExtents == r.box.halfExtents);
+    r.box = box;
+    r.seenTurn = turn;
+  }
+  r.seenVersion = t.version();
   r.shapeDirty = false;
   if (resized) {
     // The shape is a box of half size 0.5 scaled to the world size; its margin stays inside
     // the box and shrinks for thin boxes.
-    r.shape->setLocalScaling(ToBullet(box.halfExtents * 2.0f));
-    float smallest = std::min({box.halfExtents.x, box.halfExtents.y, box.halfExtents.z});
+    r.shape->setLocalScaling(ToBullet(r.box.halfExtents * 2.0f));
+    float smallest = std::min({r.box.halfExtents.x, r.box.halfExtents.y, r.box.halfExtents.z});
     r.shape->setMargin(std::min(kMaxMargin, smallest * 0.2f));
+    r.aabbExtentKnown = false;
   }
   if (r.body) {
     const Transform& bt = r.body->rigidbody->transform();
     Quaternion toBody = Quaternion::Inverse(bt.rotation());
-    r.inBody = ToBullet(toBody * (box.center - bt.position()), toBody * box.rotation);
+    r.inBody = ToBullet(toBody * (r.box.center - bt.position()), toBody * r.box.rotation);
   }
   return resized;
 }
@@ -211,6 +222,7 @@ void PhysicsScene::Attach(ColliderRecord& r) {
       r.spareObject ? std::move(r.spareObject) : std::make_unique<btCollisionObject>();
   o->setCollisionShape(r.shape.get());
   o->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
+  r.aabbExtentKnown = false;
   int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   o->setCollisionFlags(o->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                                   btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -341,19 +353,24 @@ void PhysicsScene::ColliderShapeChanged(Collider& c) {
 // ---------------------------------------------------------------- sync and step
 
 void PhysicsScene::SyncCollider(ColliderRecord& r) {
-  if (r.collider->transform().version() == r.seenVersion && !r.shapeDirty) return;
-  // A collider moved under another object may belong to another body now.
-  uintptr_t ancestry = Ancestry(r.collider->gameObject());
-  if (ancestry != r.ancestry) {
-    r.ancestry = ancestry;
-    BodyRecord* nearest = FindBody(*r.collider, nullptr);
-    if (nearest != r.body) {
-      BodyRecord* old = r.body;
-      Detach(r);
-      if (old) old->massDirty = true;
-      r.body = nearest;
-      Attach(r);
-      return;
+  const Transform& t = r.collider->transform();
+  if (t.version() == r.seenVersion && !r.shapeDirty) return;
+  // A collider moved under another object may belong to another body now. Getting another
+  // parent, here or further up, gives the transform a new turn stamp: one that only moved kept
+  // its ancestors.
+  if (t.turnStamp() != r.seenTurn) {
+    uintptr_t ancestry = Ancestry(r.collider->gameObject());
+    if (ancestry != r.ancestry) {
+      r.ancestry = ancestry;
+      BodyRecord* nearest = FindBody(*r.collider, nullptr);
+      if (nearest != r.body) {
+        BodyRecord* old = r.body;
+        Detach(r);
+        if (old) old->massDirty = true;
+        r.body = nearest;
+        Attach(r);
+        return;
+      }
     }
   }
   btTransform oldInBody = r.inBody;
@@ -362,12 +379,13 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
   if (r.object) {
     // A collider that only moved keeps its basis: the same rotation gives the same bits, without
     // turning the quaternion into a matrix again.
-    if (std::memcmp(&oldRotation, &r.box.rotation, sizeof oldRotation) == 0)
+    const bool turned = std::memcmp(&oldRotation, &r.box.rotation, sizeof oldRotation) != 0;
+    if (!turned)
       r.object->setWorldTransform(
           btTransform(r.object->getWorldTransform().getBasis(), ToBullet(r.box.center)));
     else
       r.object->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
-    dynamics_->updateSingleAabb(r.object.get());
+    UpdateObjectBounds(r, turned);
   } else if (r.body && r.childIndex >= 0 && (resized || !Near(oldInBody, r.inBody))) {
     BodyRecord& b = *r.body;
     if (b.compound) {
@@ -379,6 +397,31 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
     b.massDirty = true;
     b.aabbStale = true;
   }
+}
+
+void PhysicsScene::UpdateObjectBounds(ColliderRecord& r, bool turned) {
+  btCollisionObject& o = *r.object;
+  if (!o.isStaticObject()) {
+    dynamics_->updateSingleAabb(&o);
+    return;
+  }
+  // What Bullet's single update does for a static object, with the box shape's turned extent
+  // kept while the basis and the shape stay: the same operations on the same values.
+  const btTransform& pose = o.getWorldTransform();
+  if (turned || !r.aabbExtentKnown) {
+    btVector3 min, max;
+    r.shape->getAabb(btTransform(pose.getBasis()), min,
+                     max);  // about the origin: max is the extent
+    r.aabbExtent = max;
+    r.aabbExtentKnown = true;
+  }
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  btVector3 min = pose.getOrigin() - r.aabbExtent;
+  btVector3 max = pose.getOrigin() + r.aabbExtent;
+  min -= threshold;
+  max += threshold;
+  broadphase_->setAabb(o.getBroadphaseHandle(), min, max, dispatcher_.get());
 }
 
 void PhysicsScene::SyncMoved() {

@@ -70,10 +70,15 @@ struct ColliderRecord final : TransformWatcher {
   std::unique_ptr<btBoxShape> shape;
   int category = kStaticSolid;
   uint64_t seenVersion = 0;
+  uint64_t seenTurn = 0;   // the transform's turn stamp when the box's rotation and size were made
   uintptr_t ancestry = 0;  // of the object, when its body was last looked for
   bool shapeDirty = true;
   WorldBox box{};      // as of the last sync
   btTransform inBody;  // the box's pose in its body's frame
+  // Half the size of Bullet's bounds of a static object (the shape's, turned by the object's
+  // basis), while that basis and the shape stay as they are.
+  btVector3 aabbExtent{0, 0, 0};
+  bool aabbExtentKnown = false;
 };
 
 struct BodyRecord {
@@ -155,6 +160,8 @@ class PhysicsScene {
   // Recomputes the world box (and the pose in the body); true when its size changed.
   bool RefreshWorldBox(ColliderRecord& r);
   void SyncCollider(ColliderRecord& r);
+  // Bullet's bounds of a static collider or trigger, after its object moved or turned.
+  void UpdateObjectBounds(ColliderRecord& r, bool turned);
   void SyncBody(BodyRecord& b);
   void SyncMoved();
   void Watch(ColliderRecord& r);
