@@ -122,7 +122,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   RouteBulletAllocations();
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  // Static colliders never meet one another: the pair search leaves their overlaps alone.
+  broadphase_ = std::make_unique<FilteredDbvtBroadphase>(kStaticSolid | kStaticTrigger);
   broadphase_->m_prediction = 1;
   // New pairs of a moved collider are looked for once, in the step, rather than at every move:
   // the track's colliders all move every frame, and a search per move cost more than the rest

@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "physics/BoxMath.h"
+#include "physics/Broadphase.h"
 
 namespace engine::physics {
 
@@ -189,7 +190,7 @@ class PhysicsScene {
   Vector3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<FilteredDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   btSphereShape placeholderShape_{0.05f};
