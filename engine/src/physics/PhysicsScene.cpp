@@ -1,6 +1,7 @@
 #include "physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -135,7 +136,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setGravity(ToBullet(gravity_));
   // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
   dynamics_->setForceUpdateAllAabbs(false);
-  moved_.reserve(256);
+  movedSlots_.reserve(64);
   touching_.reserve(256);
   previous_.reserve(256);
   events_.reserve(128);
@@ -299,10 +300,23 @@ void PhysicsScene::RemoveCollider(Collider& c) {
   --parkedCount_;
   c.record_ = nullptr;
   Unwatch(*r);
-  std::erase(moved_, r);
   const size_t slot = r->slot;
+  if (slot / 64 < movedSlots_.size()) CloseMovedSlot(slot);
   colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
   for (size_t i = slot; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+}
+
+void PhysicsScene::CloseMovedSlot(size_t slot) {
+  const size_t first = slot / 64;
+  const unsigned bit = slot % 64;
+  const uint64_t word = movedSlots_[first];
+  const uint64_t below = word & ((uint64_t{1} << bit) - 1);
+  const uint64_t above = bit == 63 ? 0 : (word >> (bit + 1)) << bit;
+  movedSlots_[first] = below | above;
+  for (size_t w = first; w < movedSlots_.size(); ++w) {
+    if (w > first) movedSlots_[w] >>= 1;
+    if (w + 1 < movedSlots_.size()) movedSlots_[w] |= (movedSlots_[w + 1] & 1) << 63;
+  }
 }
 
 void PhysicsScene::Watch(ColliderRecord& r) {
@@ -333,7 +347,9 @@ void ColliderRecord::TransformMoved(Transform&) {
 void PhysicsScene::NoteMoved(ColliderRecord& r) {
   if (r.moved || r.parked) return;
   r.moved = true;
-  moved_.push_back(&r);
+  const size_t word = r.slot / 64;
+  if (word >= movedSlots_.size()) movedSlots_.resize(word + 1, 0);
+  movedSlots_[word] |= uint64_t{1} << (r.slot % 64);
 }
 
 void PhysicsScene::ColliderChanged(Collider& c) {
@@ -429,12 +445,16 @@ void PhysicsScene::SyncMoved() {
   for (auto& b : bodies_) SyncBody(*b);
   // In the order of the scene's list, as a visit of every collider would meet them: Bullet's
   // broadphase, and with it the order of contacts, depends on the order of the updates.
-  std::sort(moved_.begin(), moved_.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->slot < b->slot; });
-  for (size_t i = 0; i < moved_.size(); ++i)
-    if (!moved_[i]->parked) SyncCollider(*moved_[i]);
-  for (ColliderRecord* r : moved_) r->moved = false;
-  moved_.clear();
+  for (size_t w = 0; w < movedSlots_.size(); ++w)
+    for (uint64_t bits = movedSlots_[w]; bits; bits &= bits - 1) {
+      ColliderRecord& r = *colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+      if (!r.parked) SyncCollider(r);
+    }
+  for (size_t w = 0; w < movedSlots_.size(); ++w) {
+    for (uint64_t bits = movedSlots_[w]; bits; bits &= bits - 1)
+      colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]->moved = false;
+    movedSlots_[w] = 0;
+  }
   for (auto& b : bodies_)
     if (b->massDirty) UpdateMass(*b);
 }

@@ -165,6 +165,8 @@ class PhysicsScene {
   void UpdateObjectBounds(ColliderRecord& r, bool turned);
   void SyncBody(BodyRecord& b);
   void SyncMoved();
+  // The moved bits of the slots above `slot` move one down, as the slots do.
+  void CloseMovedSlot(size_t slot);
   void Watch(ColliderRecord& r);
   void Unwatch(ColliderRecord& r);
   void RefreshBounds(BodyRecord& b);
@@ -197,9 +199,10 @@ class PhysicsScene {
 
   // In the order they entered the physics world.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-  // Colliders whose transforms changed since the last sync (parked ones are left out: they are
-  // placed afresh when they come back).
-  std::vector<ColliderRecord*> moved_;
+  // Colliders whose transforms changed since the last sync, one bit per slot, so that a sync
+  // visits them in the list's order without sorting (parked ones are left out: they are placed
+  // afresh when they come back).
+  std::vector<uint64_t> movedSlots_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;
