@@ -1,6 +1,8 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -28,10 +30,25 @@ namespace {
 const Quaternion kNoParent{
     std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
     std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+
+// Stamps of world rotation and scale parts: unique across all transforms, so that a child that
+// gets another parent never mistakes the new parent's stamp for the old one's.
+uint64_t NextTurnStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+// Never a stamp: the world values must be made afresh next time.
+constexpr uint64_t kStaleStamp = std::numeric_limits<uint64_t>::max();
+
+bool FiniteTranslation(const Matrix4x4& m) {
+  return std::isfinite(m.m[3][0]) && std::isfinite(m.m[3][1]) && std::isfinite(m.m[3][2]) &&
+         std::isfinite(m.m[3][3]);
+}
 }  // namespace
 
 void Transform::Recompute() const {
   if (!dirty_) return;
+  const bool turned = localTurned_;
   if (localTurned_) {
     local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   } else if (localMoved_) {
@@ -40,20 +57,41 @@ void Transform::Recompute() const {
     local_.m[3][2] = localPosition_.z;
   }
   if (const Transform* p = parent()) {
-    world_ = p->localToWorldMatrix() * local_;
-    const Quaternion parentRotation = p->rotation();
-    if (localTurned_ || std::memcmp(&parentRotation, &parentRotation_, sizeof parentRotation)) {
-      parentRotation_ = parentRotation;
-      worldRotation_ = (parentRotation * localRotation_).Normalized();
+    const Matrix4x4& parentWorld = p->localToWorldMatrix();
+    // The rotation and scale columns of the product take the parent's translation only times
+    // the zeros of the local matrix's last row, which add nothing while that translation is
+    // finite: a move of this object or of its parents leaves them, and the world rotation and
+    // scale, as they were, and only the translation column needs making again (as the full
+    // product makes it).
+    const bool finite = FiniteTranslation(parentWorld);
+    if (!turned && finite && p->turnStamp_ == parentTurnStamp_) {
+      for (int row = 0; row < 4; ++row) {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) sum += parentWorld.m[k][row] * local_.m[3][k];
+        world_.m[3][row] = sum;
+      }
+    } else {
+      world_ = parentWorld * local_;
+      const Quaternion parentRotation = p->rotation();
+      if (turned || std::memcmp(&parentRotation, &parentRotation_, sizeof parentRotation)) {
+        parentRotation_ = parentRotation;
+        worldRotation_ = (parentRotation * localRotation_).Normalized();
+      }
+      worldScale_ = Vector3::Scale(p->lossyScale(), localScale_);
+      parentTurnStamp_ = finite ? p->turnStamp_ : kStaleStamp;
+      turnStamp_ = NextTurnStamp();
     }
-    worldScale_ = Vector3::Scale(p->lossyScale(), localScale_);
   } else {
     world_ = local_;
-    if (localTurned_ || std::memcmp(&kNoParent, &parentRotation_, sizeof kNoParent)) {
-      parentRotation_ = kNoParent;
-      worldRotation_ = localRotation_.Normalized();
+    if (turned || parentTurnStamp_ != 0) {
+      if (turned || std::memcmp(&kNoParent, &parentRotation_, sizeof kNoParent)) {
+        parentRotation_ = kNoParent;
+        worldRotation_ = localRotation_.Normalized();
+      }
+      worldScale_ = localScale_;
+      parentTurnStamp_ = 0;  // no parent
+      turnStamp_ = NextTurnStamp();
     }
-    worldScale_ = localScale_;
   }
   localMoved_ = localTurned_ = false;
   dirty_ = false;

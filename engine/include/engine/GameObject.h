@@ -80,6 +80,13 @@ class Transform {
   // Goes up by one every time the world placement of this object changes (also through a
   // parent). Physics compares it to decide what to sync.
   uint64_t version() const { return version_; }
+  // Changes whenever the world rotation, the lossy scale or the matrix's rotation and scale part
+  // may have changed (and never comes back to an earlier value, also across objects), so that a
+  // transform that only moved keeps all of them bit for bit. Brings the world values up to date.
+  uint64_t turnStamp() const {
+    Recompute();
+    return turnStamp_;
+  }
 
  private:
   friend class GameObject;
@@ -105,6 +112,8 @@ class Transform {
   mutable Quaternion parentRotation_{};  // the parent's world rotation that worldRotation_ used
   mutable bool localMoved_ = true;       // local_'s translation is stale
   mutable bool localTurned_ = true;      // local_'s rotation and scale, and worldRotation_
+  mutable uint64_t turnStamp_ = 0;
+  mutable uint64_t parentTurnStamp_ = 0;  // the parent's stamp the world values were made with
 };
 
 class GameObject : public Object {

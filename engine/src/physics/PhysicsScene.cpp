@@ -1,6 +1,7 @@
 #include "physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -122,7 +123,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   RouteBulletAllocations();
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  // Static colliders never meet one another: the pair search leaves their overlaps alone.
+  broadphase_ = std::make_unique<FilteredDbvtBroadphase>(kStaticSolid | kStaticTrigger);
   broadphase_->m_prediction = 1;
   // New pairs of a moved collider are looked for once, in the step, rather than at every move:
   // the track's colliders all move every frame, and a search per move cost more than the rest
@@ -134,7 +136,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setGravity(ToBullet(gravity_));
   // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
   dynamics_->setForceUpdateAllAabbs(false);
-  moved_.reserve(256);
+  movedSlots_.reserve(64);
   touching_.reserve(256);
   previous_.reserve(256);
   events_.reserve(128);
@@ -172,22 +174,33 @@ BodyRecord* PhysicsScene::FindBody(const Collider& c, const Rigidbody* ignore) c
 }
 
 bool PhysicsScene::RefreshWorldBox(ColliderRecord& r) {
-  WorldBox box = ColliderBox(*r.collider);
-  bool resized = r.shapeDirty || !(box.halfExtents == r.box.halfExtents);
-  r.box = box;
-  r.seenVersion = r.collider->transform().version();
+  const Transform& t = r.collider->transform();
+  const uint64_t turn = t.turnStamp();
+  bool resized = false;
+  if (turn == r.seenTurn && !r.shapeDirty) {
+    // Only moved: the rotation and the lossy scale, and with them the box's rotation and size,
+    // are what they were to the bit.
+    r.box.center = t.TransformPoint(r.collider->localCenter());
+  } else {
+    WorldBox box = ColliderBox(*r.collider);
+    resized = r.shapeDirty || !(box.halfExtents == r.box.halfExtents);
+    r.box = box;
+    r.seenTurn = turn;
+  }
+  r.seenVersion = t.version();
   r.shapeDirty = false;
   if (resized) {
     // The shape is a box of half size 0.5 scaled to the world size; its margin stays inside
     // the box and shrinks for thin boxes.
-    r.shape->setLocalScaling(ToBullet(box.halfExtents * 2.0f));
-    float smallest = std::min({box.halfExtents.x, box.halfExtents.y, box.halfExtents.z});
+    r.shape->setLocalScaling(ToBullet(r.box.halfExtents * 2.0f));
+    float smallest = std::min({r.box.halfExtents.x, r.box.halfExtents.y, r.box.halfExtents.z});
     r.shape->setMargin(std::min(kMaxMargin, smallest * 0.2f));
+    r.aabbExtentKnown = false;
   }
   if (r.body) {
     const Transform& bt = r.body->rigidbody->transform();
     Quaternion toBody = Quaternion::Inverse(bt.rotation());
-    r.inBody = ToBullet(toBody * (box.center - bt.position()), toBody * box.rotation);
+    r.inBody = ToBullet(toBody * (r.box.center - bt.position()), toBody * r.box.rotation);
   }
   return resized;
 }
@@ -211,6 +224,7 @@ void PhysicsScene::Attach(ColliderRecord& r) {
       r.spareObject ? std::move(r.spareObject) : std::make_unique<btCollisionObject>();
   o->setCollisionShape(r.shape.get());
   o->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
+  r.aabbExtentKnown = false;
   int flags = trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   o->setCollisionFlags(o->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                                   btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -286,10 +300,23 @@ void PhysicsScene::RemoveCollider(Collider& c) {
   --parkedCount_;
   c.record_ = nullptr;
   Unwatch(*r);
-  std::erase(moved_, r);
   const size_t slot = r->slot;
+  if (slot / 64 < movedSlots_.size()) CloseMovedSlot(slot);
   colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
   for (size_t i = slot; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+}
+
+void PhysicsScene::CloseMovedSlot(size_t slot) {
+  const size_t first = slot / 64;
+  const unsigned bit = slot % 64;
+  const uint64_t word = movedSlots_[first];
+  const uint64_t below = word & ((uint64_t{1} << bit) - 1);
+  const uint64_t above = bit == 63 ? 0 : (word >> (bit + 1)) << bit;
+  movedSlots_[first] = below | above;
+  for (size_t w = first; w < movedSlots_.size(); ++w) {
+    if (w > first) movedSlots_[w] >>= 1;
+    if (w + 1 < movedSlots_.size()) movedSlots_[w] |= (movedSlots_[w + 1] & 1) << 63;
+  }
 }
 
 void PhysicsScene::Watch(ColliderRecord& r) {
@@ -320,7 +347,9 @@ void ColliderRecord::TransformMoved(Transform&) {
 void PhysicsScene::NoteMoved(ColliderRecord& r) {
   if (r.moved || r.parked) return;
   r.moved = true;
-  moved_.push_back(&r);
+  const size_t word = r.slot / 64;
+  if (word >= movedSlots_.size()) movedSlots_.resize(word + 1, 0);
+  movedSlots_[word] |= uint64_t{1} << (r.slot % 64);
 }
 
 void PhysicsScene::ColliderChanged(Collider& c) {
@@ -341,19 +370,24 @@ void PhysicsScene::ColliderShapeChanged(Collider& c) {
 // ---------------------------------------------------------------- sync and step
 
 void PhysicsScene::SyncCollider(ColliderRecord& r) {
-  if (r.collider->transform().version() == r.seenVersion && !r.shapeDirty) return;
-  // A collider moved under another object may belong to another body now.
-  uintptr_t ancestry = Ancestry(r.collider->gameObject());
-  if (ancestry != r.ancestry) {
-    r.ancestry = ancestry;
-    BodyRecord* nearest = FindBody(*r.collider, nullptr);
-    if (nearest != r.body) {
-      BodyRecord* old = r.body;
-      Detach(r);
-      if (old) old->massDirty = true;
-      r.body = nearest;
-      Attach(r);
-      return;
+  const Transform& t = r.collider->transform();
+  if (t.version() == r.seenVersion && !r.shapeDirty) return;
+  // A collider moved under another object may belong to another body now. Getting another
+  // parent, here or further up, gives the transform a new turn stamp: one that only moved kept
+  // its ancestors.
+  if (t.turnStamp() != r.seenTurn) {
+    uintptr_t ancestry = Ancestry(r.collider->gameObject());
+    if (ancestry != r.ancestry) {
+      r.ancestry = ancestry;
+      BodyRecord* nearest = FindBody(*r.collider, nullptr);
+      if (nearest != r.body) {
+        BodyRecord* old = r.body;
+        Detach(r);
+        if (old) old->massDirty = true;
+        r.body = nearest;
+        Attach(r);
+        return;
+      }
     }
   }
   btTransform oldInBody = r.inBody;
@@ -362,12 +396,13 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
   if (r.object) {
     // A collider that only moved keeps its basis: the same rotation gives the same bits, without
     // turning the quaternion into a matrix again.
-    if (std::memcmp(&oldRotation, &r.box.rotation, sizeof oldRotation) == 0)
+    const bool turned = std::memcmp(&oldRotation, &r.box.rotation, sizeof oldRotation) != 0;
+    if (!turned)
       r.object->setWorldTransform(
           btTransform(r.object->getWorldTransform().getBasis(), ToBullet(r.box.center)));
     else
       r.object->setWorldTransform(ToBullet(r.box.center, r.box.rotation));
-    dynamics_->updateSingleAabb(r.object.get());
+    UpdateObjectBounds(r, turned);
   } else if (r.body && r.childIndex >= 0 && (resized || !Near(oldInBody, r.inBody))) {
     BodyRecord& b = *r.body;
     if (b.compound) {
@@ -381,16 +416,45 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
   }
 }
 
+void PhysicsScene::UpdateObjectBounds(ColliderRecord& r, bool turned) {
+  btCollisionObject& o = *r.object;
+  if (!o.isStaticObject()) {
+    dynamics_->updateSingleAabb(&o);
+    return;
+  }
+  // What Bullet's single update does for a static object, with the box shape's turned extent
+  // kept while the basis and the shape stay: the same operations on the same values.
+  const btTransform& pose = o.getWorldTransform();
+  if (turned || !r.aabbExtentKnown) {
+    btVector3 min, max;
+    r.shape->getAabb(btTransform(pose.getBasis()), min,
+                     max);  // about the origin: max is the extent
+    r.aabbExtent = max;
+    r.aabbExtentKnown = true;
+  }
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+  btVector3 min = pose.getOrigin() - r.aabbExtent;
+  btVector3 max = pose.getOrigin() + r.aabbExtent;
+  min -= threshold;
+  max += threshold;
+  broadphase_->setAabb(o.getBroadphaseHandle(), min, max, dispatcher_.get());
+}
+
 void PhysicsScene::SyncMoved() {
   for (auto& b : bodies_) SyncBody(*b);
   // In the order of the scene's list, as a visit of every collider would meet them: Bullet's
   // broadphase, and with it the order of contacts, depends on the order of the updates.
-  std::sort(moved_.begin(), moved_.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->slot < b->slot; });
-  for (size_t i = 0; i < moved_.size(); ++i)
-    if (!moved_[i]->parked) SyncCollider(*moved_[i]);
-  for (ColliderRecord* r : moved_) r->moved = false;
-  moved_.clear();
+  for (size_t w = 0; w < movedSlots_.size(); ++w)
+    for (uint64_t bits = movedSlots_[w]; bits; bits &= bits - 1) {
+      ColliderRecord& r = *colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+      if (!r.parked) SyncCollider(r);
+    }
+  for (size_t w = 0; w < movedSlots_.size(); ++w) {
+    for (uint64_t bits = movedSlots_[w]; bits; bits &= bits - 1)
+      colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]->moved = false;
+    movedSlots_[w] = 0;
+  }
   for (auto& b : bodies_)
     if (b->massDirty) UpdateMass(*b);
 }

@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "physics/BoxMath.h"
+#include "physics/Broadphase.h"
 
 namespace engine::physics {
 
@@ -70,10 +71,15 @@ struct ColliderRecord final : TransformWatcher {
   std::unique_ptr<btBoxShape> shape;
   int category = kStaticSolid;
   uint64_t seenVersion = 0;
+  uint64_t seenTurn = 0;   // the transform's turn stamp when the box's rotation and size were made
   uintptr_t ancestry = 0;  // of the object, when its body was last looked for
   bool shapeDirty = true;
   WorldBox box{};      // as of the last sync
   btTransform inBody;  // the box's pose in its body's frame
+  // Half the size of Bullet's bounds of a static object (the shape's, turned by the object's
+  // basis), while that basis and the shape stay as they are.
+  btVector3 aabbExtent{0, 0, 0};
+  bool aabbExtentKnown = false;
 };
 
 struct BodyRecord {
@@ -155,8 +161,12 @@ class PhysicsScene {
   // Recomputes the world box (and the pose in the body); true when its size changed.
   bool RefreshWorldBox(ColliderRecord& r);
   void SyncCollider(ColliderRecord& r);
+  // Bullet's bounds of a static collider or trigger, after its object moved or turned.
+  void UpdateObjectBounds(ColliderRecord& r, bool turned);
   void SyncBody(BodyRecord& b);
   void SyncMoved();
+  // The moved bits of the slots above `slot` move one down, as the slots do.
+  void CloseMovedSlot(size_t slot);
   void Watch(ColliderRecord& r);
   void Unwatch(ColliderRecord& r);
   void RefreshBounds(BodyRecord& b);
@@ -182,16 +192,17 @@ class PhysicsScene {
   Vector3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<FilteredDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   btSphereShape placeholderShape_{0.05f};
 
   // In the order they entered the physics world.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-  // Colliders whose transforms changed since the last sync (parked ones are left out: they are
-  // placed afresh when they come back).
-  std::vector<ColliderRecord*> moved_;
+  // Colliders whose transforms changed since the last sync, one bit per slot, so that a sync
+  // visits them in the list's order without sorting (parked ones are left out: they are placed
+  // afresh when they come back).
+  std::vector<uint64_t> movedSlots_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;

@@ -1,6 +1,9 @@
 // The object tree: transforms, re-parenting, lookups by name and path, component searches and
 // activity in the hierarchy.
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "WorldFixture.h"
@@ -16,6 +19,32 @@ void ExpectNear(Vector3 a, Vector3 b) {
   EXPECT_NEAR(a.x, b.x, 1e-4);
   EXPECT_NEAR(a.y, b.y, 1e-4);
   EXPECT_NEAR(a.z, b.z, 1e-4);
+}
+
+// The object's cached world placement must be, to the bit, what the chain of local values gives
+// when evaluated from scratch, root first (the physics' rounding depends on it).
+void ExpectFreshPlacement(const GameObject& object, const char* what) {
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = &object; o; o = o->parent()) chain.insert(chain.begin(), o);
+  engine::Matrix4x4 matrix;
+  Quaternion rotation;
+  Vector3 scale{1, 1, 1};
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const engine::Transform& t = chain[i]->transform();
+    const engine::Matrix4x4 local =
+        engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    matrix = i == 0 ? local : matrix * local;
+    rotation = (i == 0 ? t.localRotation() : rotation * t.localRotation()).Normalized();
+    scale = Vector3::Scale(scale, t.localScale());
+  }
+  const engine::Transform& t = object.transform();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      EXPECT_EQ(std::bit_cast<uint32_t>(t.localToWorldMatrix().m[c][r]),
+                std::bit_cast<uint32_t>(matrix.m[c][r]))
+          << what << ", m[" << c << "][" << r << "]";
+  EXPECT_EQ(t.rotation(), rotation) << what;
+  EXPECT_EQ(t.lossyScale(), scale) << what;
 }
 
 TEST_F(WorldFixture, WorldPlacementComposesParentAndChild) {
@@ -104,26 +133,93 @@ TEST_F(WorldFixture, CachedWorldPlacementMatchesAFreshOneAfterEveryChange) {
   for (const Change& change : changes) {
     piece->transform().position();  // the cache as it stood before the change
     change.apply();
-    // The chain evaluated from scratch, root first.
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = piece; o; o = o->parent()) chain.insert(chain.begin(), o);
-    engine::Matrix4x4 matrix;
-    Quaternion rotation;
-    Vector3 scale{1, 1, 1};
-    for (size_t i = 0; i < chain.size(); ++i) {
-      const engine::Transform& t = chain[i]->transform();
-      const engine::Matrix4x4 local =
-          engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-      matrix = i == 0 ? local : matrix * local;
-      rotation = (i == 0 ? t.localRotation() : rotation * t.localRotation()).Normalized();
-      scale = Vector3::Scale(scale, t.localScale());
+    ExpectFreshPlacement(*piece, change.what);
+  }
+}
+
+// A transform that only moved (itself or through its parents) keeps its world rotation and scale
+// bit for bit, and says so through its turn stamp; anything that may turn or scale it gives it a
+// new stamp. Moves through non-finite places, whose products are not plain moves, count as turns.
+TEST_F(WorldFixture, TurnStampChangesOnlyWithTurnsAndScales) {
+  GameObject* root = world().CreateObject("Root");
+  GameObject* block = world().CreateObject("Block", root);
+  GameObject* piece = world().CreateObject("Piece", block);
+  GameObject* other = world().CreateObject("Other");
+  root->transform().SetLocalEulerAngles({0, 30, 0});
+  block->transform().SetLocalPosition({1, 2, 40});
+  piece->transform().SetLocalPosition({0.3f, 0.7f, -2.1f});
+  piece->transform().SetLocalEulerAngles({10, 0, 5});
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool turns;  // whether the piece's stamp must change
+  };
+  const Change changes[] = {
+      {"the block moves",
+       [&] {
+         block->transform().SetLocalPosition({1, 2, 39.7f});
+       },
+       false},
+      {"the piece moves",
+       [&] {
+         piece->transform().SetLocalPosition({0.1f, 0.7f, -2.1f});
+       },
+       false},
+      {"the root moves",
+       [&] {
+         root->transform().SetLocalPosition({0, -3, 0});
+       },
+       false},
+      {"the block turns",
+       [&] {
+         block->transform().SetLocalEulerAngles({0, 5, 0});
+       },
+       true},
+      {"the root grows",
+       [&] {
+         root->transform().SetLocalScale({2, 2, 2});
+       },
+       true},
+      {"the piece turns",
+       [&] {
+         piece->transform().SetLocalEulerAngles({12, 0, 5});
+       },
+       true},
+      {"the block goes to infinity",
+       [&] {
+         block->transform().SetLocalPosition({inf, 0, 0});
+       },
+       true},
+      {"the block comes back",
+       [&] {
+         block->transform().SetLocalPosition({1, 2, 39});
+       },
+       true},
+      {"the block moves once more",
+       [&] {
+         block->transform().SetLocalPosition({1, 2, 38});
+       },
+       false},
+      {"the piece goes under another", [&] { piece->SetParent(other, false); }, true},
+      {"the piece leaves for the root", [&] { piece->SetParent(nullptr, false); }, true},
+      {"the piece moves at the root",
+       [&] {
+         piece->transform().SetLocalPosition({4, 0, 0});
+       },
+       false},
+  };
+  for (const Change& change : changes) {
+    const uint64_t before = piece->transform().turnStamp();
+    const Quaternion rotation = piece->transform().rotation();
+    const Vector3 scale = piece->transform().lossyScale();
+    change.apply();
+    ExpectFreshPlacement(*piece, change.what);
+    EXPECT_EQ(piece->transform().turnStamp() != before, change.turns) << change.what;
+    if (!change.turns) {
+      EXPECT_EQ(piece->transform().rotation(), rotation) << change.what;
+      EXPECT_EQ(piece->transform().lossyScale(), scale) << change.what;
     }
-    const engine::Transform& t = piece->transform();
-    for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(t.localToWorldMatrix().m[c][r], matrix.m[c][r]) << change.what;
-    EXPECT_EQ(t.rotation(), rotation) << change.what;
-    EXPECT_EQ(t.lossyScale(), scale) << change.what;
   }
 }
 

@@ -1,6 +1,7 @@
 // Ray casts, sphere queries and collider bounds.
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "PhysicsTestScene.h"
 #include "WorldFixture.h"
@@ -207,6 +208,31 @@ TEST_F(PhysicsQueries, EveryKindOfMoveIsSeenByTheQueryAfterIt) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, m.first);
     StepFrames(1);
+  }
+}
+
+// Colliders moved before the query, while others that entered the world before them are
+// removed, are seen where they went (many colliders, so that the moved ones lie beyond the
+// first 64).
+TEST_F(PhysicsQueries, MovesBeforeRemovalsOfEarlierCollidersAreSeen) {
+  std::vector<engine::BoxCollider*> row;
+  for (int i = 0; i < 140; ++i)
+    row.push_back(MakeBox(world(), "Row", {40.0f + static_cast<float>(i) * 2, 3, 0}, {1, 1, 1}));
+  StepFrames(1);
+  const int moved[] = {60, 63, 64, 65, 127, 128, 139};
+  for (int i : moved) row[static_cast<size_t>(i)]->transform().SetPosition({-40, 3, 5.0f * i});
+  for (int i : {0, 10, 62, 64}) world().DestroyImmediate(row[static_cast<size_t>(i)]);
+  for (int i : moved) {
+    SCOPED_TRACE(i);
+    auto there = physics().Raycast({-40, 10, 5.0f * i}, Vector3::Down(), 20, Mask({"Default"}));
+    if (i == 64) {
+      EXPECT_FALSE(there);  // removed
+      continue;
+    }
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->collider, row[static_cast<size_t>(i)]);
+    EXPECT_FALSE(physics().Raycast({40.0f + static_cast<float>(i) * 2, 10, 0}, Vector3::Down(), 20,
+                                   Mask({"Default"})));
   }
 }
 

@@ -1,0 +1,70 @@
+// Bullet's dynamic-tree broadphase, with a pair search that leaves out the parts of the trees
+// where only colliders sit that can never meet one another.
+//
+// The track's colliders all move every frame, so they all stay in the tree of moving proxies,
+// and Bullet's search meets every overlap among them only for the collision filter to turn it
+// away (static colliders never meet static ones). Here a proxy is quiet when its filter group
+// lies within `quietGroups` and its mask outside them, so that two quiet proxies never pass the
+// filter; the search skips every pair of subtrees that holds quiet proxies only. All else is
+// what Bullet's own search does: the same pairs are offered to the pair cache in the same order,
+// the trees, stages and clean-up go as they would, so the pair cache, and with it the order of
+// contacts and of the solver, stays the same to the bit.
+//
+// The filter groups and masks of a proxy stay as they were made (Bullet's world changes them by
+// making the proxy again), and the pair cache has no filter callback of its own.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::physics {
+
+class FilteredDbvtBroadphase : public btDbvtBroadphase {
+ public:
+  explicit FilteredDbvtBroadphase(int quietGroups);
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+ private:
+  struct NodePair {
+    const btDbvtNode* a;
+    const btDbvtNode* b;
+  };
+
+  bool Quiet(int group, int mask) const;
+  // Bullet's collide step, searching with Search.
+  void Collide(btDispatcher* dispatcher);
+  // Bullet's tree-against-tree search, without the subtree pairs of quiet proxies only (kept in
+  // skipped_ instead).
+  void Search(const btDbvtNode* root0, const btDbvtNode* root1);
+  void Offer(const btDbvtNode* a, const btDbvtNode* b);
+  // How many leaf pairs Bullet's search would have found in the skipped subtree pairs, counting
+  // no further than `enough`.
+  int CountSkipped(int enough);
+
+  // Nodes with a loud (not quiet) proxy below them, for this step.
+  void MarkLoudNodes();
+  bool Mark(const btDbvtNode* n);  // false when already marked
+  bool Marked(const btDbvtNode* n) const;
+  void GrowMarks();
+
+  int quietGroups_;
+  std::vector<btDbvtProxy*> loud_;
+  std::vector<NodePair> stack_, skipped_;
+  struct Slot {
+    const btDbvtNode* node = nullptr;
+    uint32_t round = 0;  // the step the node was marked in
+  };
+  std::vector<Slot> marks_;
+  int markBits_ = 0;
+  size_t marked_ = 0;
+  uint32_t round_ = 0;
+};
+
+}  // namespace engine::physics
