@@ -33,7 +33,7 @@ class Renderer {
   // resolution); 0 chooses it from the window's size (see DefaultRenderScale).
   void SetRenderScale(float scale) { renderScale_ = scale; }
   // Whether the scaled scene is filtered as it is stretched (on by default) or shown in blocks of
-  // pixels, which a software renderer draws much faster.
+  // pixels.
   void SetSmoothStretch(bool smooth) { smoothStretch_ = smooth; }
   // The scale the last frame was drawn at.
   float renderScale() const { return lastScale_; }
