@@ -6,6 +6,10 @@
 //                                      then the menu and a run played by the game's bot
 //   bench_frame_figures --headless     the game frame without a window, in the bot's runs
 // Both first give the frames of the loading screen and those from its end until the menu shows.
+// In the window, --slowest N adds a line per stretch with its slowest frames and their parts
+// (the step, handing the picture to the driver, waiting for it; draw calls and texture uploads),
+// and --frame-log FILE writes the same for every measured frame; --start-frames N shortens the
+// paced start (for a run under callgrind).
 //
 // With --run-picture PNG the window run only saves a picture of a run, 4 s after it became
 // steady, to compare builds. Every frame steps the world by 1/60 s whatever the clock says, so that
@@ -28,12 +32,15 @@
 #include <thread>
 #include <vector>
 
-// Under valgrind --tool=callgrind --collect-atstart=no, only the steady frames' work is counted.
+// Under valgrind --tool=callgrind --collect-atstart=no, only the steady frames' work is counted
+// (in the window, the menu's and the run's measured frames, each stretch dumped on its own).
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define FIGURES_COUNT_FROM_HERE() CALLGRIND_TOGGLE_COLLECT
+#define FIGURES_DUMP(what) CALLGRIND_DUMP_STATS_AT(what)
 #else
 #define FIGURES_COUNT_FROM_HERE()
+#define FIGURES_DUMP(what)
 #endif
 
 #include "AllocationCounter.h"
@@ -82,9 +89,17 @@ bool MenuShown() {
          page->CheckNoMessageShow();
 }
 
+// One frame's parts: the bot and the world's step, handing the picture to the driver (where
+// the software renderer also builds what a new kind of drawing needs), and the wait for it.
+struct FrameParts {
+  app::FrameStats stats;
+  double stepMs = 0, drawMs = 0, finishMs = 0;
+};
+
 // What a stretch of frames cost.
 struct Stretch {
   std::vector<double> frameMs;
+  std::vector<FrameParts> parts;
   uint64_t allocations = 0;
   int drawCalls = 0;
   double seconds = 0;
@@ -139,19 +154,26 @@ class WindowedGame {
   }
 
   // One frame as the window runs it: the bot's input (when playing), the step, the picture.
-  app::FrameStats Frame(bool play) {
+  FrameParts Frame(bool play) {
+    FrameParts parts;
+    const Clock::time_point t0 = Clock::now();
     if (play) bot_->Act();
     world_->Step(kStep);
     if (play) bot_->Observe();
     int dw = 0, dh = 0;
     window_->DrawableSize(dw, dh);
-    app::FrameStats stats = renderer_->Draw(*world_, dw, dh);
+    const Clock::time_point t1 = Clock::now();
+    parts.stats = renderer_->Draw(*world_, dw, dh);
     if (!keepPicture_) window_->Swap();
+    const Clock::time_point t2 = Clock::now();
     // The software renderer draws behind the program's back and lets frames queue up; waiting
     // for each makes a frame's time the whole of its cost, as a display that shows every
     // frame would.
     glFinish();
-    return stats;
+    parts.stepMs = Milliseconds(t1 - t0);
+    parts.drawMs = Milliseconds(t2 - t1);
+    parts.finishMs = Milliseconds(Clock::now() - t2);
+    return parts;
   }
 
   // Frames until `done` holds after one; false when it never does within `limit` frames.
@@ -169,6 +191,7 @@ class WindowedGame {
   Stretch Measure(bool play, int frames, bool paced) {
     Stretch s;
     s.frameMs.reserve(static_cast<size_t>(frames));
+    s.parts.reserve(static_cast<size_t>(frames));
     const uint64_t allocationsBefore = bench::AllocationCount();
     const double cpuBefore = CpuSeconds();
     const Clock::time_point start = Clock::now();
@@ -179,7 +202,8 @@ class WindowedGame {
                       std::chrono::duration<double>(kStep * static_cast<double>(i)));
       if (paced) std::this_thread::sleep_until(due);
       const Clock::time_point begin = paced ? Clock::now() : last;
-      s.drawCalls = Frame(play).drawCalls();
+      s.parts.push_back(Frame(play));
+      s.drawCalls = s.parts.back().stats.drawCalls();
       last = Clock::now();
       s.frameMs.push_back(Milliseconds(last - begin));
     }
@@ -255,6 +279,44 @@ void PrintStretch(const char* what, int width, int height, const Stretch& s) {
       frames > 0 ? s.cpuSeconds * 1000 / frames : 0.0);
 }
 
+// What to tell of single frames besides the figures.
+struct FrameReport {
+  int slowest = 0;      // the slowest this many frames of each stretch, with their parts
+  std::string logPath;  // every measured frame, one line each
+  std::FILE* log = nullptr;
+};
+
+void PrintSlowest(const char* what, int width, int height, const Stretch& s, int count) {
+  std::vector<size_t> order(s.frameMs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const size_t n = std::min(order.size(), static_cast<size_t>(count));
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                    [&](size_t a, size_t b) { return s.frameMs[a] > s.frameMs[b]; });
+  std::printf("slowest %s %dx%d:", what, width, height);
+  for (size_t k = 0; k < n; ++k) {
+    const FrameParts& p = s.parts[order[k]];
+    std::printf(
+        "%s frame %zu %.1f ms (step %.1f, draw %.1f, finish %.1f; %d+%d calls, %d uploads of %lld "
+        "kB)",
+        k ? "," : "", order[k] + 1, s.frameMs[order[k]], p.stepMs, p.drawMs, p.finishMs,
+        p.stats.sceneDrawCalls, p.stats.uiDrawCalls, p.stats.textureUploads,
+        static_cast<long long>(p.stats.uploadedBytes / 1024));
+  }
+  std::printf("\n");
+}
+
+void Report(FrameReport& report, const char* what, int width, int height, const Stretch& s) {
+  if (report.slowest > 0) PrintSlowest(what, width, height, s, report.slowest);
+  if (!report.log) return;
+  for (size_t i = 0; i < s.parts.size(); ++i) {
+    const FrameParts& p = s.parts[i];
+    std::fprintf(report.log, "%s %zu %.3f %.3f %.3f %.3f %d %d %d %lld\n", what, i + 1,
+                 s.frameMs[i], p.stepMs, p.drawMs, p.finishMs, p.stats.sceneDrawCalls,
+                 p.stats.uiDrawCalls, p.stats.textureUploads,
+                 static_cast<long long>(p.stats.uploadedBytes));
+  }
+}
+
 // The picture of a run a few seconds after it became steady, for comparing builds.
 int SaveRunPicture(WindowedGame& game, const std::string& path) {
   if (!game.FramesUntil(true, 60 * 60, [&] { return game.Steady(); })) return 1;
@@ -262,8 +324,8 @@ int SaveRunPicture(WindowedGame& game, const std::string& path) {
   return game.Save(path) ? 0 : 1;
 }
 
-int RunWindow(int width, int height, int frames, float renderScale, bool smooth,
-              const std::string& shot) {
+int RunWindow(int width, int height, int frames, float renderScale, bool smooth, int startFrames,
+              const std::string& shot, FrameReport& report) {
   // A real GL context without a display server (a given driver is respected); compiled shaders
   // are not taken from an earlier run, so the start is a cold one.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -281,20 +343,48 @@ int RunWindow(int width, int height, int frames, float renderScale, bool smooth,
   }
   PrintLoad(std::to_string(width) + "x" + std::to_string(height), load);
   if (!shot.empty()) return SaveRunPicture(game, shot);
-  const Stretch start = game.Measure(false, 600, true);
+  if (!report.logPath.empty()) {
+    report.log = std::fopen(report.logPath.c_str(), "w");
+    if (!report.log) {
+      std::fprintf(stderr, "bench_frame_figures: cannot write %s\n", report.logPath.c_str());
+      return 2;
+    }
+    std::fprintf(report.log,
+                 "stretch frame ms step_ms draw_ms finish_ms scene_calls ui_calls "
+                 "uploads uploaded_bytes\n");
+  }
+  struct CloseLog {
+    std::FILE*& f;
+    ~CloseLog() {
+      if (f) std::fclose(f);
+    }
+  } closeLog{report.log};
+  const Stretch start = game.Measure(false, startFrames, true);
   const auto slowest = std::max_element(start.frameMs.begin(), start.frameMs.end());
   const double median = Percentile(start.frameMs, 50);
   std::printf(
-      "start %dx%d: slowest frame of the first 10 s %.1f ms (frame %d), median %.1f ms, "
+      "start %dx%d: slowest frame of the first %.0f s %.1f ms (frame %d), median %.1f ms, "
       "%.1f times the median\n",
-      width, height, *slowest, static_cast<int>(slowest - start.frameMs.begin()) + 1, median,
+      width, height, startFrames * kStep, *slowest,
+      static_cast<int>(slowest - start.frameMs.begin()) + 1, median,
       median > 0 ? *slowest / median : 0.0);
-  PrintStretch("menu", width, height, game.Measure(false, frames, false));
+  Report(report, "start", width, height, start);
+  FIGURES_COUNT_FROM_HERE();
+  const Stretch menu = game.Measure(false, frames, false);
+  FIGURES_COUNT_FROM_HERE();
+  FIGURES_DUMP("menu");
+  PrintStretch("menu", width, height, menu);
+  Report(report, "menu", width, height, menu);
   if (!game.FramesUntil(true, 60 * 60, [&] { return game.Steady(); })) {
     std::fprintf(stderr, "bench_frame_figures: the bot never got a run going\n");
     return 1;
   }
-  PrintStretch("run", width, height, game.Measure(true, frames, false));
+  FIGURES_COUNT_FROM_HERE();
+  const Stretch run = game.Measure(true, frames, false);
+  FIGURES_COUNT_FROM_HERE();
+  FIGURES_DUMP("run");
+  PrintStretch("run", width, height, run);
+  Report(report, "run", width, height, run);
   return 0;
 }
 
@@ -345,6 +435,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: bench_frame_figures --window WxH [--frames N] [--render-scale S]\n"
                "                           [--render-filter linear|nearest] [--run-picture PNG]\n"
+               "                           [--start-frames N] [--slowest N] [--frame-log FILE]\n"
                "       bench_frame_figures --headless [--frames N]\n");
   return 2;
 }
@@ -359,6 +450,8 @@ int main(int argc, char** argv) {
   float renderScale = 0;  // the window's default
   bool smooth = true;
   std::string shot;
+  FrameReport report;
+  int startFrames = 600;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--headless") {
       headless = true;
@@ -372,6 +465,12 @@ int main(int argc, char** argv) {
       shot = args[++i];
     } else if (args[i] == "--render-filter" && i + 1 < args.size()) {
       smooth = args[++i] != "nearest";
+    } else if (args[i] == "--start-frames" && i + 1 < args.size()) {
+      startFrames = std::max(1, std::atoi(args[++i].c_str()));
+    } else if (args[i] == "--slowest" && i + 1 < args.size()) {
+      report.slowest = std::atoi(args[++i].c_str());
+    } else if (args[i] == "--frame-log" && i + 1 < args.size()) {
+      report.logPath = args[++i];
     } else if (args[i] == "--frames" && i + 1 < args.size()) {
       frames = std::atoi(args[++i].c_str());
     } else {
@@ -380,6 +479,7 @@ int main(int argc, char** argv) {
   }
   if (headless) return RunHeadless(frames > 0 ? frames : 20000);
   if (width > 0)
-    return RunWindow(width, height, frames > 0 ? frames : 900, renderScale, smooth, shot);
+    return RunWindow(width, height, frames > 0 ? frames : 900, renderScale, smooth, startFrames,
+                     shot, report);
   return Usage();
 }

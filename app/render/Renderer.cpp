@@ -49,6 +49,8 @@ FrameStats Renderer::Draw(engine::World& world, int screenWidth, int screenHeigh
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   stats.uiDrawCalls = ui_.Draw(world, screenWidth, screenHeight);
+  stats.textureUploads = ui_.textures().uploads();
+  stats.uploadedBytes = ui_.textures().uploadedBytes();
   return stats;
 }
 

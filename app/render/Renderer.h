@@ -1,6 +1,7 @@
 // The whole picture of a frame: the scene's cameras, then the widgets on top.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/World.h"
@@ -14,6 +15,9 @@ namespace app {
 struct FrameStats {
   int sceneDrawCalls = 0;
   int uiDrawCalls = 0;
+  // Textures the interface sent to the driver this frame (new, changed or grown), and their size.
+  int textureUploads = 0;
+  int64_t uploadedBytes = 0;
   int drawCalls() const { return sceneDrawCalls + uiDrawCalls; }
 };
 
@@ -29,7 +33,7 @@ class Renderer {
   // resolution); 0 chooses it from the window's size (see DefaultRenderScale).
   void SetRenderScale(float scale) { renderScale_ = scale; }
   // Whether the scaled scene is filtered as it is stretched (on by default) or shown in blocks of
-  // pixels, which a software renderer draws much faster.
+  // pixels.
   void SetSmoothStretch(bool smooth) { smoothStretch_ = smooth; }
   // The scale the last frame was drawn at.
   float renderScale() const { return lastScale_; }

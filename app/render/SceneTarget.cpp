@@ -68,8 +68,11 @@ bool SceneTarget::Bind(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 #else
     // Stored in the window's own byte order, which Mesa's software renderer reads through its
-    // fast path only.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // fast path only. The internal format is left unsized so that Mesa takes the byte order
+    // from the upload's: a sized GL_RGBA8 is stored red first whatever the upload says, and the
+    // stretch then runs the general shader for every window pixel instead of the linear path's
+    // filtered row copies (half of a 1080x1920 frame's work).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
 #endif
     filter_ = 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

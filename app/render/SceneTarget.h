@@ -42,8 +42,9 @@ class SceneTarget {
   bool Bind(int width, int height);
   GLuint framebuffer() const { return framebuffer_; }
   // Stretches what was drawn over the default framebuffer of `screenWidth` x `screenHeight`,
-  // filtered (bilinear) when `smooth`, else each scene pixel as a block: on a software renderer
-  // the filtered fetch adds about half the cost of the rest of a large window's frame.
+  // filtered (bilinear) when `smooth`, else each scene pixel as a block. Mesa's software renderer
+  // fills both through its linear path, at about the same cost, as long as the bins the stretch
+  // shares with the interface hold rectangles only (the interface's upright quads are).
   void StretchToScreen(int screenWidth, int screenHeight, bool smooth);
 
  private:

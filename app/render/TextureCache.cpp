@@ -49,11 +49,15 @@ GLuint TextureCache::Get(const engine::Texture* texture) {
                     texture->pixels().data());
   }
   e.version = texture->version();
+  ++uploads_;
+  uploadedBytes_ += static_cast<int64_t>(texture->pixels().size());
   return e.id;
 }
 
 void TextureCache::EndFrame() {
   ++frame_;
+  uploads_ = 0;
+  uploadedBytes_ = 0;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kFramesKept) {
       glDeleteTextures(1, &it->second.id);

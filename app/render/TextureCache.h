@@ -22,6 +22,9 @@ class TextureCache {
   GLuint Get(const engine::Texture* texture);
   // Called once a frame: frees textures that have not been used for a few seconds of frames.
   void EndFrame();
+  // Uploads since the last EndFrame, and their bytes.
+  int uploads() const { return uploads_; }
+  int64_t uploadedBytes() const { return uploadedBytes_; }
 
  private:
   struct Entry {
@@ -33,6 +36,8 @@ class TextureCache {
   };
   GLuint white_ = 0;
   int64_t frame_ = 0;
+  int uploads_ = 0;
+  int64_t uploadedBytes_ = 0;
   std::unordered_map<uint64_t, Entry> entries_;
 };
 
