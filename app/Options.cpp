@@ -41,7 +41,7 @@ std::string HelpText() {
          "                      and stretch it; the interface stays sharp (default: 1 up to\n"
          "                      540x960 pixels, less for larger windows)\n"
          "  --render-filter F   how the scaled scene is stretched: linear (default, smooth) or\n"
-         "                      nearest (blocks of pixels, faster on a software renderer)\n"
+         "                      nearest (blocks of pixels)\n"
          "  --seed S            seed of the random generator (default 1)\n"
          "  --frame-time SEC    simulated seconds per frame in headless mode (default 1/60)\n"
          "  --data-dir PATH     folder of the profile and device identifier\n"

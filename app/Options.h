@@ -77,7 +77,7 @@ struct Options {
   // The share of the window's sides the 3D scene is drawn at, stretched over the window (the
   // interface keeps the full resolution); 0: chosen from the window's size.
   float renderScale = 0;
-  // The scaled scene filtered as it is stretched (else in blocks of pixels, which is faster).
+  // The scaled scene filtered as it is stretched (else in blocks of pixels).
   bool smoothStretch = true;
 };
 
