@@ -179,7 +179,10 @@ class WindowedGame {
                       std::chrono::duration<double>(kStep * static_cast<double>(i)));
       if (paced) std::this_thread::sleep_until(due);
       const Clock::time_point begin = paced ? Clock::now() : last;
+      bench::Watch(true);
       s.drawCalls = Frame(play).drawCalls();
+      bench::Watch(false);
+      bench::EndWatchedFrame(true);
       last = Clock::now();
       s.frameMs.push_back(Milliseconds(last - begin));
     }
@@ -317,13 +320,16 @@ int RunHeadless(int frames) {
       if (steady) FIGURES_COUNT_FROM_HERE();
       const Clock::time_point t0 = Clock::now();
       bot.Act();
+      bench::Watch(steady);
       const uint64_t before = bench::AllocationCount();
       const Clock::time_point t1 = Clock::now();
       world.Step(kStep);
       const Clock::time_point t2 = Clock::now();
       const uint64_t made = bench::AllocationCount() - before;
+      bench::Watch(false);
       if (steady) FIGURES_COUNT_FROM_HERE();
       bot.Observe();
+      bench::EndWatchedFrame(steady && bot.Steady());
       if (!steady || !bot.Steady()) continue;
       stepUs.push_back(Milliseconds(t2 - t1) * 1000);
       withBotUs.push_back(Milliseconds(t2 - t0) * 1000);
