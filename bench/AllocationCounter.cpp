@@ -21,7 +21,7 @@ class Sites {
   // Note, Count and Allocate: none is inlined into the next, and each calls on before its last
   // statement, so none is left out as a tail call. operator new itself may be a tail call.
   static constexpr int kSkip = 3;
-  static constexpr size_t kPending = 512;
+  static constexpr size_t kPending = 2048;  // per frame
   static constexpr size_t kKept = 4096;  // a power of two
 
   // Whether the environment asks for the record; read once.

@@ -166,6 +166,8 @@ class WindowedGame {
 
   // `frames` frames; with `paced`, each waits for its turn at 60 frames a second and its time
   // is its own work, else frames follow each other at once and the time is from end to end.
+  // The allocations' call stacks are kept for the stretches that are not paced (the menu and the
+  // run, whose allocations per frame are printed).
   Stretch Measure(bool play, int frames, bool paced) {
     Stretch s;
     s.frameMs.reserve(static_cast<size_t>(frames));
@@ -179,10 +181,10 @@ class WindowedGame {
                       std::chrono::duration<double>(kStep * static_cast<double>(i)));
       if (paced) std::this_thread::sleep_until(due);
       const Clock::time_point begin = paced ? Clock::now() : last;
-      bench::Watch(true);
+      bench::Watch(!paced);
       s.drawCalls = Frame(play).drawCalls();
       bench::Watch(false);
-      bench::EndWatchedFrame(true);
+      bench::EndWatchedFrame(!paced);
       last = Clock::now();
       s.frameMs.push_back(Milliseconds(last - begin));
     }
