@@ -354,9 +354,10 @@ void World::QueueStart(Component& c) {
 void World::FlushStarts() {
   // New components join the per-frame lists here, between lists, never during one.
   if (!listAdds_.empty()) {
-    std::stable_sort(
-        listAdds_.begin(), listAdds_.end(),
-        [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    // Sequences are unique, so an in-place sort gives the order a stable one would, without the
+    // stable sort's buffer from the heap.
+    std::sort(listAdds_.begin(), listAdds_.end(),
+              [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
     for (Component* c : listAdds_) {
       uint32_t mask = c->CallbackMask();
       auto insert = [c](std::vector<Component*>& list) {
