@@ -597,7 +597,9 @@ void World::DestroyImmediate(Component* c) {
 void World::DestroyImmediate(GameObject* object) {
   if (!object || object->destroying_) return;
   // Handles throughout: a callback below may destroy parts of the subtree itself.
-  std::vector<Handle> subtree{object->handle()};
+  auto subtreeLease = handleScratch_.Take();
+  std::vector<Handle>& subtree = *subtreeLease;
+  subtree.push_back(object->handle());
   for (size_t i = 0; i < subtree.size(); ++i)
     for (const auto& child : static_cast<GameObject*>(Object::Resolve(subtree[i]))->children_)
       subtree.push_back(child->handle());
