@@ -128,6 +128,8 @@ std::unique_ptr<GameObject> World::CopyTree(const GameObject& src, void* context
   copy->transform_.localPosition_ = src.transform_.localPosition_;
   copy->transform_.localRotation_ = src.transform_.localRotation_;
   copy->transform_.localScale_ = src.transform_.localScale_;
+  copy->components_.reserve(src.components_.size());
+  copy->children_.reserve(src.children_.size());
   for (const auto& c : src.components_) {
     if (c->destroying_) continue;
     std::unique_ptr<Component> cc = c->Clone();

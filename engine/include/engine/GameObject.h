@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -232,8 +233,8 @@ class GameObject : public Object {
   int layer_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  BlockVector<std::unique_ptr<GameObject>> children_;
+  BlockVector<std::unique_ptr<Component>> components_;
   std::string name_;
   std::string tag_ = "Untagged";
 };
