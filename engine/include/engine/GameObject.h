@@ -168,6 +168,9 @@ class GameObject : public Object {
   }
   Component* AddComponentCopy(const Component& original);
   std::span<const std::unique_ptr<Component>> components() const { return components_; }
+  // Room for `count` components in all, for an object that is given one in play (a coin's pull),
+  // reserved while loading.
+  void ReserveComponents(size_t count) { components_.reserve(count); }
 
   template <class T>
   T* GetComponent() const {
