@@ -22,7 +22,7 @@ class Sites {
   // statement, so none is left out as a tail call. operator new itself may be a tail call.
   static constexpr int kSkip = 3;
   static constexpr size_t kPending = 2048;  // per frame
-  static constexpr size_t kKept = 4096;  // a power of two
+  static constexpr size_t kKept = 4096;     // a power of two
 
   // Whether the environment asks for the record; read once.
   static bool Wanted() {
