@@ -77,12 +77,15 @@ int RunAutoplay(const Options& options) {
          ++f) {
       bot.Act();
       const bool steadyBefore = bot.Steady();
+      bench::Watch(steadyBefore);
       const uint64_t allocationsBefore = bench::AllocationCount();
       const auto t0 = std::chrono::steady_clock::now();
       world.Step(options.frameSeconds);
       const auto t1 = std::chrono::steady_clock::now();
       const uint64_t allocations = bench::AllocationCount() - allocationsBefore;
+      bench::Watch(false);
       bot.Observe();
+      bench::EndWatchedFrame(steadyBefore && bot.Steady());
       if (steadyBefore && bot.Steady()) {
         costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         steadyAllocations += allocations;

@@ -188,6 +188,8 @@ class WindowedGame {
 
   // `frames` frames; with `paced`, each waits for its turn at 60 frames a second and its time
   // is its own work, else frames follow each other at once and the time is from end to end.
+  // The allocations' call stacks are kept for the stretches that are not paced (the menu and the
+  // run, whose allocations per frame are printed).
   Stretch Measure(bool play, int frames, bool paced) {
     Stretch s;
     s.frameMs.reserve(static_cast<size_t>(frames));
@@ -202,7 +204,10 @@ class WindowedGame {
                       std::chrono::duration<double>(kStep * static_cast<double>(i)));
       if (paced) std::this_thread::sleep_until(due);
       const Clock::time_point begin = paced ? Clock::now() : last;
+      bench::Watch(!paced);
       s.parts.push_back(Frame(play));
+      bench::Watch(false);
+      bench::EndWatchedFrame(!paced);
       s.drawCalls = s.parts.back().stats.drawCalls();
       last = Clock::now();
       s.frameMs.push_back(Milliseconds(last - begin));
@@ -407,13 +412,16 @@ int RunHeadless(int frames) {
       if (steady) FIGURES_COUNT_FROM_HERE();
       const Clock::time_point t0 = Clock::now();
       bot.Act();
+      bench::Watch(steady);
       const uint64_t before = bench::AllocationCount();
       const Clock::time_point t1 = Clock::now();
       world.Step(kStep);
       const Clock::time_point t2 = Clock::now();
       const uint64_t made = bench::AllocationCount() - before;
+      bench::Watch(false);
       if (steady) FIGURES_COUNT_FROM_HERE();
       bot.Observe();
+      bench::EndWatchedFrame(steady && bot.Steady());
       if (!steady || !bot.Steady()) continue;
       stepUs.push_back(Milliseconds(t2 - t1) * 1000);
       withBotUs.push_back(Milliseconds(t2 - t0) * 1000);

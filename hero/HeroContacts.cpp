@@ -26,6 +26,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
+thread_local engine::ScratchVectors<engine::Collider*> gNearBarriers;
+
 void RemoveModel(GameObject& hero, const char* name) {
   if (GameObject* model = Modules::GetChildGameObject(&hero, name)) hero.world().Destroy(model);
 }
@@ -204,9 +206,10 @@ void HeroController::GetCollWhenBack() {
   listCollCheck.clear();
   const uint32_t mask = engine::Layers::GetMask({"PXR-Barrier"});
   if (mask == 0) return;
-  for (engine::Collider* c :
-       engine::PhysicsWorld::Of(world()).OverlapSphere(transform().position(), 15.0f, mask))
-    listCollCheck.emplace_back(c);
+  auto lease = gNearBarriers.Take();
+  std::vector<engine::Collider*>& near = *lease;
+  engine::PhysicsWorld::Of(world()).OverlapSphereInto(near, transform().position(), 15.0f, mask);
+  for (engine::Collider* c : near) listCollCheck.emplace_back(c);
 }
 
 // ---- stumble, shield, crash ----

@@ -94,7 +94,7 @@ class HeroController : public engine::Script<HeroController> {
   bool mesStartBack = false, doneBackHero = true;
   float speedBack = 0;
   int sightCheckBack = 1;
-  std::vector<engine::Ref<engine::Collider>> listCollCheck;
+  engine::BlockVector<engine::Ref<engine::Collider>> listCollCheck;
   int addMoreMove = 0;         // move buffer: 0 none, 1 left, 2 right, 3 up, 4 down
   int handleJumpSkisWall = 0;  // wall ride: 0 none, 1 wall on the left, 2 on the right
   bool overBonusRoad = false, hideMeshBonus = false;

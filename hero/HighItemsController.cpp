@@ -49,9 +49,12 @@ void HighItemsController::ReserveRoom() {
       Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr;
   if (!pool || pool->totalObject == 0 || pool->GetPercent() < 1.0f) return;
   roomReserved_ = true;
+  // A coin takes a sparkle as a child when eaten and the magnet's pull as a component.
   auto roomForSparkle = [](auto& self, GameObject& o) -> void {
-    if (auto* item = o.GetComponent<ItemInformation>(); item && item->typeItem == TypeItems::coin)
+    if (auto* item = o.GetComponent<ItemInformation>(); item && item->typeItem == TypeItems::coin) {
       o.ReserveChildren(o.childCount() + 1);
+      o.ReserveComponents(o.components().size() + 1);
+    }
     for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.GetChild(i));
   };
   const size_t trail = listCoins.size() + listItems.size();
@@ -62,7 +65,10 @@ void HighItemsController::ReserveRoom() {
       block->ReserveChildren(block->childCount() + trail);
     }
   for (const ObjectRef& coin : listCoins)
-    if (coin) coin->ReserveChildren(coin->childCount() + 1);
+    if (coin) {
+      coin->ReserveChildren(coin->childCount() + 1);
+      coin->ReserveComponents(coin->components().size() + 1);
+    }
   candidates_.reserve(listItems.size());
   lanes_.reserve(2);
 }

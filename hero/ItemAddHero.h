@@ -27,5 +27,5 @@ class SetupItemBody {
 
 class ItemAddHero : public engine::Script<ItemAddHero> {
  public:
-  std::vector<SetupItemBody> setupItem;
+  engine::BlockVector<SetupItemBody> setupItem;
 };

@@ -28,6 +28,13 @@ bool MagnetController::StandsAside() const {
   }
 }
 
+void MagnetController::Awake() {
+  // Room for a sweep over a row of coin trails, taken before the magnet is put on in play.
+  constexpr size_t kCoinsInReach = 128;
+  gFound.Take()->reserve(kCoinsInReach);
+  gColliders.Take()->reserve(kCoinsInReach);
+}
+
 void MagnetController::FixedUpdate() {
   const float now = static_cast<float>(world().time().time());
   if (now - oldTime < kSearchSeconds) return;

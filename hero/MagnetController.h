@@ -17,6 +17,7 @@ class MagnetController : public engine::Script<MagnetController> {
   TypeMagnet typeMagnet = TypeMagnet::magnet;
   float oldTime = 0;  // game time of the last search, seconds
 
+  void Awake() override;
   void FixedUpdate() override;
   void SetupCoins(engine::GameObject* coinSet, engine::GameObject* objectFollow);
 

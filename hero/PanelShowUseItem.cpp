@@ -7,8 +7,8 @@
 
 using engine::GameObject;
 
-std::vector<PanelShowUseItem*> PanelShowUseItem::Panels() {
-  std::vector<PanelShowUseItem*> out;
+engine::BlockVector<PanelShowUseItem*> PanelShowUseItem::Panels() {
+  engine::BlockVector<PanelShowUseItem*> out;
   FindPanel([&out](PanelShowUseItem& panel) {
     out.push_back(&panel);
     return false;

@@ -42,8 +42,9 @@ class PanelShowUseItem : public engine::Script<PanelShowUseItem> {
   void DestroyPanel();
   // Drops the panel into the row of its slot.
   void PushDown();
-  // The panels of the container, in child order.
-  static std::vector<PanelShowUseItem*> Panels();
+  // The panels of the container, in child order (a list from the free lists by size: asked when
+  // power-ups start and end in play).
+  static engine::BlockVector<PanelShowUseItem*> Panels();
   // The first panel for which `pred` holds, without building the list (for questions asked
   // every frame).
   template <class Pred>

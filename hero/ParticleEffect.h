@@ -41,7 +41,7 @@ class ParticleEffect : public engine::Script<ParticleEffect> {
   void Pose();
   void ShowParticles(bool shown);
 
-  std::vector<engine::Vector3> origins_, scales_;
+  engine::BlockVector<engine::Vector3> origins_, scales_;
   bool captured_ = false;
   bool playing_ = false;
   float time_ = 0;

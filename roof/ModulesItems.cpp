@@ -16,7 +16,7 @@ using engine::Vector3;
 void GameRoof::SetPanelShowItem(TypeItems codeItem, const engine::Sprite& icon) {
   GameObject* container = containMesItems.get();
   if (!container) return;
-  const std::vector<PanelShowUseItem*> panels = PanelShowUseItem::Panels();
+  const auto panels = PanelShowUseItem::Panels();
   for (PanelShowUseItem* panel : panels) {
     if (panel->codeItemNow != codeItem) continue;
     if (auto* animator = panel->gameObject().GetComponent<engine::Animator>()) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #endif
 
 #include "CloneContext.h"
+#include "engine/Blocks.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -79,7 +81,7 @@ thread_local bool blocksGone = false;
 class ObjectBlocks {
  public:
   static constexpr size_t kGranule = 16;
-  static constexpr size_t kClasses = 64;  // blocks up to 1008 bytes are kept
+  static constexpr size_t kClasses = kLargestBlock / kGranule + 1;
 
   ~ObjectBlocks() {
     for (Link*& head : free_)
@@ -124,20 +126,28 @@ ObjectBlocks& Blocks() {
 }
 }  // namespace
 
-void* Object::operator new(std::size_t size) {
-  const size_t cls = ObjectBlocks::ClassOf(size);
-  if (cls == 0 || cls >= ObjectBlocks::kClasses || blocksGone) return ::operator new(size);
+void* TakeBlock(std::size_t bytes) {
+  const size_t cls = ObjectBlocks::ClassOf(bytes);
+  if (cls == 0 || cls >= ObjectBlocks::kClasses || blocksGone) return ::operator new(bytes);
   return Blocks().Take(cls);
 }
 
-void Object::operator delete(void* block, std::size_t size) noexcept {
+void GiveBlock(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-  const size_t cls = ObjectBlocks::ClassOf(size);
+  const size_t cls = ObjectBlocks::ClassOf(bytes);
   if (cls == 0 || cls >= ObjectBlocks::kClasses || blocksGone) {
     ::operator delete(block);
     return;
   }
   Blocks().Give(block, cls);
+}
+
+void* Object::operator new(std::size_t size) {
+  return TakeBlock(size);
+}
+
+void Object::operator delete(void* block, std::size_t size) noexcept {
+  GiveBlock(block, size);
 }
 
 Object::Object() : handle_(Table().Allocate(this)) {}
@@ -155,7 +165,17 @@ void NoteCopiedRef(Handle* h) {
   if (activeClone && *h) activeClone->Note(h);
 }
 
-CloneContext::CloneContext() : previous_(activeClone) {
+ScratchVectors<CloneContext::Pair>& CloneContext::MapLists() {
+  thread_local ScratchVectors<Pair> lists;
+  return lists;
+}
+ScratchVectors<Handle*>& CloneContext::CopiedLists() {
+  thread_local ScratchVectors<Handle*> lists;
+  return lists;
+}
+
+CloneContext::CloneContext()
+    : map_(MapLists().Take()), copied_(CopiedLists().Take()), previous_(activeClone) {
   activeClone = this;
 }
 CloneContext::~CloneContext() {
@@ -166,11 +186,15 @@ CloneContext* CloneContext::Active() {
 }
 
 void CloneContext::Remap() {
-  for (Handle* h : copied_) {
-    auto it = map_.find(h->Key());
-    if (it != map_.end()) *h = it->second;
+  std::vector<Pair>& map = *map_;
+  std::sort(map.begin(), map.end(), [](const Pair& a, const Pair& b) { return a.first < b.first; });
+  for (Handle* h : *copied_) {
+    const uint64_t key = h->Key();
+    auto it = std::lower_bound(map.begin(), map.end(), key,
+                               [](const Pair& p, uint64_t k) { return p.first < k; });
+    if (it != map.end() && it->first == key) *h = it->second;
   }
-  copied_.clear();
+  copied_->clear();
 }
 }  // namespace detail
 

@@ -129,6 +129,8 @@ std::unique_ptr<GameObject> World::CopyTree(const GameObject& src, void* context
   copy->transform_.localPosition_ = src.transform_.localPosition_;
   copy->transform_.localRotation_ = src.transform_.localRotation_;
   copy->transform_.localScale_ = src.transform_.localScale_;
+  copy->components_.reserve(src.components_.size());
+  copy->children_.reserve(src.children_.size());
   for (const auto& c : src.components_) {
     if (c->destroying_) continue;
     std::unique_ptr<Component> cc = c->Clone();
@@ -359,9 +361,10 @@ void World::QueueStart(Component& c) {
 void World::FlushStarts() {
   // New components join the per-frame lists here, between lists, never during one.
   if (!listAdds_.empty()) {
-    std::stable_sort(
-        listAdds_.begin(), listAdds_.end(),
-        [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    // Sequences are unique, so an in-place sort gives the order a stable one would, without the
+    // stable sort's buffer from the heap.
+    std::sort(listAdds_.begin(), listAdds_.end(),
+              [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
     uint32_t touched = 0;
     for (Component* c : listAdds_) {
       uint32_t mask = c->CallbackMask();
@@ -633,7 +636,9 @@ void World::DestroyImmediate(Component* c) {
 void World::DestroyImmediate(GameObject* object) {
   if (!object || object->destroying_) return;
   // Handles throughout: a callback below may destroy parts of the subtree itself.
-  std::vector<Handle> subtree{object->handle()};
+  auto subtreeLease = handleScratch_.Take();
+  std::vector<Handle>& subtree = *subtreeLease;
+  subtree.push_back(object->handle());
   for (size_t i = 0; i < subtree.size(); ++i)
     for (const auto& child : static_cast<GameObject*>(Object::Resolve(subtree[i]))->children_)
       subtree.push_back(child->handle());

@@ -77,7 +77,7 @@ TEST_F(ItemContent, ThePowerUpModelsHangOnTheCharactersPartsAndTheirBarsShowIcon
     EXPECT_EQ(model->parent()->name(), c.part);
     EXPECT_GT(Meshes(*model), 0);
   }
-  const std::vector<PanelShowUseItem*> panels = PanelShowUseItem::Panels();
+  const auto panels = PanelShowUseItem::Panels();
   ASSERT_EQ(panels.size(), 3u);
   for (PanelShowUseItem* p : panels)
     EXPECT_TRUE(p->gameObject().Find("Icon")->GetComponent<engine::ui::Image>()->hasSprite());

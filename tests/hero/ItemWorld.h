@@ -98,7 +98,7 @@ class ItemWorld : public HeroWorld {
   }
 
   // The panels under the container, and the one of a kind (null when none).
-  static std::vector<PanelShowUseItem*> Panels() { return PanelShowUseItem::Panels(); }
+  static auto Panels() { return PanelShowUseItem::Panels(); }
   static PanelShowUseItem* PanelOf(TypeItems kind) {
     for (PanelShowUseItem* p : Panels())
       if (p->codeItemNow == kind) return p;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -176,6 +177,9 @@ class GameObject : public Object {
   }
   Component* AddComponentCopy(const Component& original);
   std::span<const std::unique_ptr<Component>> components() const { return components_; }
+  // Room for `count` components in all, for an object that is given one in play (a coin's pull),
+  // reserved while loading.
+  void ReserveComponents(size_t count) { components_.reserve(count); }
 
   template <class T>
   T* GetComponent() const {
@@ -241,8 +245,8 @@ class GameObject : public Object {
   int layer_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  BlockVector<std::unique_ptr<GameObject>> children_;
+  BlockVector<std::unique_ptr<Component>> components_;
   std::string name_;
   std::string tag_ = "Untagged";
 };

@@ -260,7 +260,7 @@ class World {
   Device device_;
   Preferences prefs_;
 
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  BlockVector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::unordered_map<std::string, SceneBuilder> scenes_;
   std::string sceneName_;

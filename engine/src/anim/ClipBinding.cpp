@@ -38,7 +38,7 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
   bound_ = true;
   boundTracks_ = 0;
   // Targets first, in the order their first track names them.
-  std::vector<uint32_t>& trackTarget = trackOrder_;  // reused: per track, its target or ~0
+  BlockVector<uint32_t>& trackTarget = trackOrder_;  // reused: per track, its target or ~0
   trackTarget.resize(clip.tracks.size(), ~0u);
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const AnimationTrack& track = clip.tracks[i];

@@ -16,15 +16,18 @@ Texture WhiteTransparent(int width, int height) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas()
-    : texture_(std::make_shared<Texture>(WhiteTransparent(kWidth, kInitialHeight))) {}
+    : texture_(std::make_shared<Texture>(WhiteTransparent(kWidth, kInitialHeight))) {
+  cache_.reserve(kReservedGlyphs);
+}
 
 GlyphImage GlyphAtlas::Get(FontFace& face, int faceNumber, uint32_t glyphId, int pixelSize) {
   uint64_t key = (static_cast<uint64_t>(faceNumber) << 48) |
                  (static_cast<uint64_t>(pixelSize & 0xFFFF) << 32) | glyphId;
-  auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
+  auto it = std::lower_bound(cache_.begin(), cache_.end(), key,
+                             [](const auto& entry, uint64_t k) { return entry.first < k; });
+  if (it != cache_.end() && it->first == key) return it->second;
   GlyphImage image = Rasterise(face, glyphId, pixelSize);
-  cache_.emplace(key, image);
+  cache_.insert(it, {key, image});
   return image;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/text/TextService.h"
@@ -37,7 +37,10 @@ class GlyphAtlas {
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;
   bool full_ = false;
-  std::unordered_map<uint64_t, GlyphImage> cache_;
+  // Sorted by key, with room for the glyphs of a session reserved at the start: a glyph seen
+  // for the first time in play (a new digit of the score) is kept without an allocation.
+  static constexpr size_t kReservedGlyphs = 1024;
+  std::vector<std::pair<uint64_t, GlyphImage>> cache_;
 };
 
 }  // namespace engine::text

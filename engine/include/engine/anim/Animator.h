@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Component.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimatorController.h"
@@ -64,10 +65,10 @@ class Animator : public Script<Animator> {
  private:
   // Indices into the controller, built when the controller changes.
   struct Compiled {
-    std::vector<int> transitionFrom;     // state index, -1 for any state
-    std::vector<int> transitionTo;       // state index
-    std::vector<int> transitionTrigger;  // index in triggerNames, -1 for none
-    std::vector<std::string> triggerNames;
+    BlockVector<int> transitionFrom;     // state index, -1 for any state
+    BlockVector<int> transitionTo;       // state index
+    BlockVector<int> transitionTrigger;  // index in triggerNames, -1 for none
+    BlockVector<std::string> triggerNames;
     int defaultState = -1;
   };
   // Follows a replaced controller and enters the default state when there is none; false
@@ -83,8 +84,8 @@ class Animator : public Script<Animator> {
   // Kept by value so `controller` being replaced while a frame runs cannot free it.
   std::shared_ptr<const AnimatorController> running_;
   Compiled compiled_;
-  std::vector<bool> triggers_;
-  std::vector<ClipBinding> bindings_;  // one per state, bound on first use
+  BlockVector<bool> triggers_;
+  BlockVector<ClipBinding> bindings_;  // one per state, bound on first use
   int current_ = -1;
   float stateTime_ = 0;      // seconds into the clip, wrapped for loops
   double stateElapsed_ = 0;  // seconds of clip time since the state began, unwrapped

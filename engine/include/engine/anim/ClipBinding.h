@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/anim/AnimationClip.h"
@@ -44,8 +45,8 @@ class ClipBinding {
   };
   void Bind(const AnimationClip& clip, GameObject& root);
 
-  std::vector<Target> targets_;
-  std::vector<uint32_t> trackOrder_;  // track indices grouped by target
+  BlockVector<Target> targets_;
+  BlockVector<uint32_t> trackOrder_;  // track indices grouped by target
   const AnimationClip* clip_ = nullptr;
   Handle root_;
   int boundTracks_ = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -30,8 +31,8 @@ struct UiVertex {
 
 // Triangles: every three indices make one.
 struct UiMesh {
-  std::vector<UiVertex> vertices;
-  std::vector<uint32_t> indices;
+  BlockVector<UiVertex> vertices;
+  BlockVector<uint32_t> indices;
 
   void Clear() {
     vertices.clear();

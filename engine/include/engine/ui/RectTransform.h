@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -110,7 +111,7 @@ class RectTransform final : public Script<RectTransform> {
   // The widget components of this object, found once and again only when its components change:
   // the layout pass visits every widget every frame.
   struct Parts {
-    std::vector<Ref<Graphic>> graphics;
+    BlockVector<Ref<Graphic>> graphics;
     Ref<Mask> mask;
     Ref<Canvas> canvas;
     Ref<VerticalLayoutGroup> group;

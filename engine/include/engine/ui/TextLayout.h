@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Math.h"
 
 namespace engine::ui {
@@ -70,8 +71,8 @@ struct TextLine {
 };
 
 struct TextLayout {
-  std::vector<PositionedGlyph> glyphs;  // in visual order, line by line
-  std::vector<TextLine> lines;
+  BlockVector<PositionedGlyph> glyphs;  // in visual order, line by line
+  BlockVector<TextLine> lines;
   // Widest line and total height of all lines: what the label would need to show it unwrapped
   // at boxWidth (wrapped at boxWidth when wrap is on).
   Vector2 preferredSize;
