@@ -73,7 +73,7 @@ TEST(BoardCache, PostsDropTheBoardsTheyCanChange) {
     ScoreRecord post;
     bool dropped;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"below a full board", {BoardKind::world, "", 2}, Post("c", 399), false},
       {"reaches the lowest row", {BoardKind::world, "", 2}, Post("c", 400), true},
       {"a board with room", {BoardKind::world, "", 3}, Post("c", 1), true},
