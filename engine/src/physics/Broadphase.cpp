@@ -128,19 +128,17 @@ void FilteredDbvtBroadphase::Collide(btDispatcher* dispatcher) {
   m_updates_call /= 2;
 }
 
-void FilteredDbvtBroadphase::Search(const btDbvtNode* root0, const btDbvtNode* root1) {
-  if (!root0 || !root1) return;
-  // Bullet's stack of node pairs, pushed in its order: a skipped pair takes its subtree out of
-  // the search and leaves the order of the rest as it was.
+// Bullet's tree-against-tree walk, node pairs pushed in its order. `skip` may take a pair of
+// subtrees out of the walk (the order of the rest stays as it was); `leaf` is told of each pair
+// of overlapping leaves and stops the walk by returning false.
+template <class Skip, class Leaf>
+bool FilteredDbvtBroadphase::Walk(NodePair start, Skip skip, Leaf leaf) {
   stack_.clear();
-  stack_.push_back({root0, root1});
+  stack_.push_back(start);
   while (!stack_.empty()) {
     const NodePair p = stack_.back();
     stack_.pop_back();
-    if (!Marked(p.a) && !Marked(p.b)) {
-      skipped_.push_back(p);
-      continue;
-    }
+    if (skip(p)) continue;
     if (p.a == p.b) {
       if (p.a->isinternal()) {
         stack_.push_back({p.a->childs[0], p.a->childs[0]});
@@ -161,11 +159,27 @@ void FilteredDbvtBroadphase::Search(const btDbvtNode* root0, const btDbvtNode* r
       } else if (p.b->isinternal()) {
         stack_.push_back({p.a, p.b->childs[0]});
         stack_.push_back({p.a, p.b->childs[1]});
-      } else {
-        Offer(p.a, p.b);
+      } else if (!leaf(p.a, p.b)) {
+        return false;
       }
     }
   }
+  return true;
+}
+
+void FilteredDbvtBroadphase::Search(const btDbvtNode* root0, const btDbvtNode* root1) {
+  if (!root0 || !root1) return;
+  Walk(
+      {root0, root1},
+      [this](const NodePair& p) {
+        if (Marked(p.a) || Marked(p.b)) return false;
+        skipped_.push_back(p);
+        return true;
+      },
+      [this](const btDbvtNode* a, const btDbvtNode* b) {
+        Offer(a, b);
+        return true;
+      });
 }
 
 void FilteredDbvtBroadphase::Offer(const btDbvtNode* a, const btDbvtNode* b) {
@@ -178,36 +192,10 @@ void FilteredDbvtBroadphase::Offer(const btDbvtNode* a, const btDbvtNode* b) {
 int FilteredDbvtBroadphase::CountSkipped(int enough) {
   int count = 0;
   for (const NodePair& skipped : skipped_) {
-    stack_.clear();
-    stack_.push_back(skipped);
-    while (!stack_.empty()) {
-      const NodePair p = stack_.back();
-      stack_.pop_back();
-      if (p.a == p.b) {
-        if (p.a->isinternal()) {
-          stack_.push_back({p.a->childs[0], p.a->childs[0]});
-          stack_.push_back({p.a->childs[1], p.a->childs[1]});
-          stack_.push_back({p.a->childs[0], p.a->childs[1]});
-        }
-      } else if (Intersect(p.a->volume, p.b->volume)) {
-        if (p.a->isinternal()) {
-          if (p.b->isinternal()) {
-            stack_.push_back({p.a->childs[0], p.b->childs[0]});
-            stack_.push_back({p.a->childs[1], p.b->childs[0]});
-            stack_.push_back({p.a->childs[0], p.b->childs[1]});
-            stack_.push_back({p.a->childs[1], p.b->childs[1]});
-          } else {
-            stack_.push_back({p.a->childs[0], p.b});
-            stack_.push_back({p.a->childs[1], p.b});
-          }
-        } else if (p.b->isinternal()) {
-          stack_.push_back({p.a, p.b->childs[0]});
-          stack_.push_back({p.a, p.b->childs[1]});
-        } else if (++count >= enough) {
-          return count;
-        }
-      }
-    }
+    const bool more = Walk(
+        skipped, [](const NodePair&) { return false; },
+        [&count, enough](const btDbvtNode*, const btDbvtNode*) { return ++count < enough; });
+    if (!more) return count;
   }
   return count;
 }

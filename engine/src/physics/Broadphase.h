@@ -44,6 +44,8 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   // skipped_ instead).
   void Search(const btDbvtNode* root0, const btDbvtNode* root1);
   void Offer(const btDbvtNode* a, const btDbvtNode* b);
+  template <class Skip, class Leaf>
+  bool Walk(NodePair start, Skip skip, Leaf leaf);
   // How many leaf pairs Bullet's search would have found in the skipped subtree pairs, counting
   // no further than `enough`.
   int CountSkipped(int enough);
