@@ -21,6 +21,27 @@ void ExpectNear(Vector3 a, Vector3 b) {
   EXPECT_NEAR(a.z, b.z, 1e-4);
 }
 
+// A turned root, a block moved under it, a turned piece on the block, and another turned root.
+struct Chain {
+  GameObject* root;
+  GameObject* block;
+  GameObject* piece;
+  GameObject* other;
+};
+Chain BuildChain(engine::World& world) {
+  Chain c{};
+  c.root = world.CreateObject("Root");
+  c.block = world.CreateObject("Block", c.root);
+  c.piece = world.CreateObject("Piece", c.block);
+  c.other = world.CreateObject("Other");
+  c.root->transform().SetLocalEulerAngles({0, 30, 0});
+  c.block->transform().SetLocalPosition({1, 2, 40});
+  c.piece->transform().SetLocalPosition({0.3f, 0.7f, -2.1f});
+  c.piece->transform().SetLocalEulerAngles({10, 0, 5});
+  c.other->transform().SetLocalEulerAngles({0, 0, 45});
+  return c;
+}
+
 // The object's cached world placement must be, to the bit, what the chain of local values gives
 // when evaluated from scratch, root first (the physics' rounding depends on it).
 void ExpectFreshPlacement(const GameObject& object, const char* what) {
@@ -88,15 +109,8 @@ TEST_F(WorldFixture, ReparentingKeepsOrDropsTheWorldPlacement) {
 // World placement is cached between changes; after any change it must be, to the bit, what the
 // chain of local values gives when evaluated from scratch (the physics' rounding depends on it).
 TEST_F(WorldFixture, CachedWorldPlacementMatchesAFreshOneAfterEveryChange) {
-  GameObject* root = world().CreateObject("Root");
-  GameObject* block = world().CreateObject("Block", root);
-  GameObject* piece = world().CreateObject("Piece", block);
-  GameObject* other = world().CreateObject("Other");
-  root->transform().SetLocalEulerAngles({0, 30, 0});
-  block->transform().SetLocalPosition({1, 2, 40});
-  piece->transform().SetLocalPosition({0.3f, 0.7f, -2.1f});
-  piece->transform().SetLocalEulerAngles({10, 0, 5});
-  other->transform().SetLocalEulerAngles({0, 0, 45});
+  const Chain chain = BuildChain(world());
+  GameObject *root = chain.root, *block = chain.block, *piece = chain.piece, *other = chain.other;
   struct Change {
     const char* what;
     std::function<void()> apply;
@@ -141,14 +155,8 @@ TEST_F(WorldFixture, CachedWorldPlacementMatchesAFreshOneAfterEveryChange) {
 // bit for bit, and says so through its turn stamp; anything that may turn or scale it gives it a
 // new stamp. Moves through non-finite places, whose products are not plain moves, count as turns.
 TEST_F(WorldFixture, TurnStampChangesOnlyWithTurnsAndScales) {
-  GameObject* root = world().CreateObject("Root");
-  GameObject* block = world().CreateObject("Block", root);
-  GameObject* piece = world().CreateObject("Piece", block);
-  GameObject* other = world().CreateObject("Other");
-  root->transform().SetLocalEulerAngles({0, 30, 0});
-  block->transform().SetLocalPosition({1, 2, 40});
-  piece->transform().SetLocalPosition({0.3f, 0.7f, -2.1f});
-  piece->transform().SetLocalEulerAngles({10, 0, 5});
+  const Chain chain = BuildChain(world());
+  GameObject *root = chain.root, *block = chain.block, *piece = chain.piece, *other = chain.other;
   const float inf = std::numeric_limits<float>::infinity();
   struct Change {
     const char* what;
