@@ -103,7 +103,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
   dynamics_->setForceUpdateAllAabbs(false);
   // Room for a level's worth, so that the lists do not grow while a run goes on.
-  colliders_.reserve(1024);
+  colliders_.reserve(4096);
   bodies_.reserve(16);
   sphereScratch_.reserve(64);
   movedSlots_.reserve(64);
