@@ -23,6 +23,12 @@ struct FrameStats {
 
 class Renderer {
  public:
+  // Room for a busy frame's draw list, so that it does not grow during a run.
+  Renderer() {
+    list_.views.reserve(8);
+    list_.batches.reserve(256);
+    list_.instances.reserve(2048);
+  }
   // Compiles the shaders, uploads the meshes and runs every pipeline once; done while the
   // loading screen shows, so a run's first frames do not stall. False, with the reason, when the
   // context cannot do it.

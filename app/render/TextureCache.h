@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/Blocks.h"
 #include "engine/image/Texture.h"
 
 namespace app {
 
 class TextureCache {
  public:
-  TextureCache() = default;
+  TextureCache() { entries_.reserve(64); }
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -38,7 +39,10 @@ class TextureCache {
   int64_t frame_ = 0;
   int uploads_ = 0;
   int64_t uploadedBytes_ = 0;
-  std::unordered_map<uint64_t, Entry> entries_;
+  // Entries come from the free lists: a texture first drawn in a run takes no heap allocation.
+  std::unordered_map<uint64_t, Entry, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                     engine::BlockAllocator<std::pair<const uint64_t, Entry>>>
+      entries_;
 };
 
 }  // namespace app

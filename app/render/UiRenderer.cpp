@@ -85,7 +85,7 @@ void UiRenderer::AddText(const UiDrawItem& item, engine::ui::Text& text,
                          engine::text::TextService& service) {
   const engine::ui::UiMesh& mesh = text.MeshFor(item.rect);
   const engine::ui::TextLayout& layout = text.layout();
-  const std::vector<uint32_t>& quads = text.glyphQuads();
+  const auto& quads = text.glyphQuads();
   if (mesh.vertices.size() != quads.size() * 4) {
     // A modifier changed the geometry: draw it as it is, each quad over its glyph's picture.
     AddGraphic(item);

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if __has_include(<sanitizer/asan_interface.h>)
@@ -71,34 +73,42 @@ HandleTable& Table() {
 thread_local detail::CloneContext* activeClone = nullptr;
 
 // Set once a thread's free blocks are gone; objects destroyed later in the thread's exit (by
-// static destructors) go straight back to the heap. A plain flag stays readable until the end.
+// static destructors) give their blocks to the spare set below. A plain flag stays readable until
+// the end.
 thread_local bool blocksGone = false;
 
-// Free blocks by size, one set per thread (worlds may run on several threads, such as the score
-// server's replays); a thread's blocks go back to the heap when it ends. A free block stays
-// poisoned for the address sanitizer until it is taken again, so a use after destruction is
-// still caught.
-class ObjectBlocks {
+// Free blocks by size, cut from slabs, so that a new peak of live objects of one size takes its
+// blocks from a slab rather than one heap allocation each. Blocks never go back to the heap: a
+// thread that ends leaves its free ones (and its slabs) to the next thread that starts, so memory
+// stays at the highest use. A free block stays poisoned for the address sanitizer until it is
+// taken again, and under the sanitizer a poisoned gap follows every block, so that a use after
+// destruction or an overrun is still caught.
+class BlockPool {
  public:
   static constexpr size_t kGranule = 16;
   static constexpr size_t kClasses = kLargestBlock / kGranule + 1;
+  static constexpr size_t kSlabBytes = 64 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr size_t kGap = kGranule;
+#else
+  static constexpr size_t kGap = 0;
+#endif
 
-  ~ObjectBlocks() {
-    for (Link*& head : free_)
-      while (head) {
-        Link* next = Next(head);
-        ::operator delete(head);
-        head = next;
-      }
-    blocksGone = true;
+  static size_t ClassOf(size_t size) {
+    return (size + kGranule - 1) / kGranule;
   }
-  static size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule; }
   void* Take(size_t cls) {
-    Link* head = free_[cls];
-    if (!head) return ::operator new(cls* kGranule);
-    free_[cls] = Next(head);
-    ASAN_UNPOISON_MEMORY_REGION(head, cls * kGranule);
-    return head;
+    const size_t bytes = cls * kGranule;
+    if (Link* head = free_[cls]) {
+      free_[cls] = Next(head);
+      ASAN_UNPOISON_MEMORY_REGION(head, bytes);
+      return head;
+    }
+    if (static_cast<size_t>(end_ - cur_) < bytes + kGap) NewSlab();
+    char* block = cur_;
+    cur_ += bytes + kGap;
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+    return block;
   }
   void Give(void* block, size_t cls) {
     auto* link = static_cast<Link*>(block);
@@ -106,10 +116,38 @@ class ObjectBlocks {
     free_[cls] = link;
     ASAN_POISON_MEMORY_REGION(block, cls * kGranule);
   }
+  // Takes over all of `other`'s blocks and slabs.
+  void Absorb(BlockPool& other) {
+    for (size_t c = 0; c < kClasses; ++c) {
+      Link* head = std::exchange(other.free_[c], nullptr);
+      if (!head) continue;
+      if (free_[c]) {
+        Link* tail = head;
+        while (Link* next = Next(tail)) tail = next;
+        SetNext(tail, free_[c]);
+      }
+      free_[c] = head;
+    }
+    if (other.end_ - other.cur_ > end_ - cur_) {  // the smaller rest of a slab stays unused
+      cur_ = other.cur_;
+      end_ = other.end_;
+    }
+    other.cur_ = other.end_ = nullptr;
+    if (Slab* theirs = std::exchange(other.slabs_, nullptr)) {
+      Slab* last = theirs;
+      while (last->next) last = last->next;
+      last->next = slabs_;
+      slabs_ = theirs;
+    }
+  }
 
  private:
   struct Link {
     Link* next;
+  };
+  // In front of the slab's blocks; keeps every slab reachable for the leak checker.
+  struct alignas(16) Slab {
+    Slab* next;
   };
   static Link* Next(Link* l) {
     ASAN_UNPOISON_MEMORY_REGION(l, sizeof(Link));
@@ -117,7 +155,49 @@ class ObjectBlocks {
     ASAN_POISON_MEMORY_REGION(l, sizeof(Link));
     return next;
   }
+  static void SetNext(Link* l, Link* next) {
+    ASAN_UNPOISON_MEMORY_REGION(l, sizeof(Link));
+    l->next = next;
+    ASAN_POISON_MEMORY_REGION(l, sizeof(Link));
+  }
+  void NewSlab() {
+    auto* slab = static_cast<Slab*>(::operator new(kSlabBytes));
+    slab->next = slabs_;
+    slabs_ = slab;
+    cur_ = reinterpret_cast<char*>(slab + 1);
+    end_ = reinterpret_cast<char*>(slab) + kSlabBytes;
+    ASAN_POISON_MEMORY_REGION(cur_, static_cast<size_t>(end_ - cur_));
+  }
+
   Link* free_[kClasses] = {};
+  Slab* slabs_ = nullptr;
+  char* cur_ = nullptr;  // the unused rest of the newest slab
+  char* end_ = nullptr;
+};
+
+// The blocks of threads that ended, for the next thread that starts and for objects destroyed
+// after their thread's lists are gone. Never destroyed: blocks outlive every thread's lists.
+struct SpareBlocks {
+  std::mutex lock;
+  BlockPool pool;
+};
+SpareBlocks& Spares() {
+  static SpareBlocks* spares = new SpareBlocks;
+  return *spares;
+}
+
+// One set per thread (worlds may run on several threads, such as the score server's replays).
+struct ObjectBlocks {
+  ObjectBlocks() {
+    std::lock_guard guard(Spares().lock);
+    pool.Absorb(Spares().pool);
+  }
+  ~ObjectBlocks() {
+    std::lock_guard guard(Spares().lock);
+    Spares().pool.Absorb(pool);
+    blocksGone = true;
+  }
+  BlockPool pool;
 };
 
 ObjectBlocks& Blocks() {
@@ -127,19 +207,28 @@ ObjectBlocks& Blocks() {
 }  // namespace
 
 void* TakeBlock(std::size_t bytes) {
-  const size_t cls = ObjectBlocks::ClassOf(bytes);
-  if (cls == 0 || cls >= ObjectBlocks::kClasses || blocksGone) return ::operator new(bytes);
-  return Blocks().Take(cls);
+  const size_t cls = BlockPool::ClassOf(bytes);
+  if (cls == 0 || cls >= BlockPool::kClasses) return ::operator new(bytes);
+  if (blocksGone) {
+    std::lock_guard guard(Spares().lock);
+    return Spares().pool.Take(cls);
+  }
+  return Blocks().pool.Take(cls);
 }
 
 void GiveBlock(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-  const size_t cls = ObjectBlocks::ClassOf(bytes);
-  if (cls == 0 || cls >= ObjectBlocks::kClasses || blocksGone) {
+  const size_t cls = BlockPool::ClassOf(bytes);
+  if (cls == 0 || cls >= BlockPool::kClasses) {
     ::operator delete(block);
     return;
   }
-  Blocks().Give(block, cls);
+  if (blocksGone) {
+    std::lock_guard guard(Spares().lock);
+    Spares().pool.Give(block, cls);
+    return;
+  }
+  Blocks().pool.Give(block, cls);
 }
 
 void* Object::operator new(std::size_t size) {

@@ -6,8 +6,9 @@
 //
 //   BlockVector<Target> targets_;   // a std::vector whose storage comes from the free lists
 //
-// Blocks up to kLargestBlock bytes are kept; larger ones come from the heap as usual. The lists
-// are per thread; a block given back on another thread joins that thread's lists.
+// Blocks up to kLargestBlock bytes are kept (cut from larger slabs, so that even a new peak of
+// use seldom allocates); larger ones come from the heap as usual. The lists are per thread; a
+// block given back on another thread joins that thread's lists.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@
 
 namespace engine {
 
-inline constexpr std::size_t kLargestBlock = 1008;
+inline constexpr std::size_t kLargestBlock = 4080;
 
 // A block of at least `bytes` bytes, and its return; `bytes` must be the same in both calls.
 void* TakeBlock(std::size_t bytes);

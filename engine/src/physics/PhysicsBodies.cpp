@@ -167,7 +167,7 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
   rb.sleeping_ = !rb.isKinematic() && b->body->getActivationState() == ISLAND_SLEEPING;
   rb.record_ = nullptr;
   RemoveFromWorld(*b);
-  std::vector<ColliderRecord*> members = b->solids;
+  std::vector<ColliderRecord*> members(b->solids.begin(), b->solids.end());
   members.insert(members.end(), b->triggers.begin(), b->triggers.end());
   for (ColliderRecord* r : members) {
     Detach(*r);

@@ -8,6 +8,7 @@
 #include <new>
 #include <typeinfo>
 
+#include "engine/Blocks.h"
 #include "engine/GameObject.h"
 #include "physics/BulletMath.h"
 
@@ -19,61 +20,26 @@ namespace {
 constexpr float kMinHalfExtent = 1e-4f;
 constexpr float kMaxMargin = 0.04f;
 
-// Bullet's allocations go through operator new like the rest of the program's, so that
-// allocation counts (the benchmarks') see them too. Small blocks are kept on free lists by size
-// when Bullet lets go of them: its broadphase makes and frees a node or proxy for every
-// collider that enters or moves, which track blocks do all the time, so steady running then
-// allocates nothing. Physics runs on the main thread only.
-class BulletBlocks {
- public:
-  void* Allocate(size_t size) {
-    const size_t cls = (size + kGranule - 1) / kGranule;
-    if (cls >= kClasses) {
-      auto* h = static_cast<Header*>(::operator new(sizeof(Header) + size));
-      h->cls = kClasses;
-      return h + 1;
-    }
-    Header* h = free_[cls];
-    if (h) {
-      free_[cls] = h->next;
-    } else {
-      h = static_cast<Header*>(::operator new(sizeof(Header) + cls * kGranule));
-    }
-    h->cls = cls;
-    return h + 1;
-  }
-  void Free(void* block) {
-    if (!block) return;
-    Header* h = static_cast<Header*>(block) - 1;
-    if (h->cls >= kClasses) {
-      ::operator delete(h);
-      return;
-    }
-    const size_t cls = h->cls;  // the link below takes its place
-    h->next = free_[cls];
-    free_[cls] = h;
-  }
-
- private:
-  static constexpr size_t kGranule = 16;
-  static constexpr size_t kClasses = 64;  // blocks up to 1008 bytes are kept
-  // Keeps the block behind it 16-byte aligned.
-  union alignas(16) Header {
-    size_t cls;
-    Header* next;
-  };
-  Header* free_[kClasses] = {};
+// Bullet's allocations come from the engine's free lists by size, like game objects', so that
+// allocation counts (the benchmarks') see them too and blocks go round between the two: Bullet's
+// broadphase makes and frees a node or proxy for every collider that enters or moves, which
+// track blocks do all the time, so steady running then allocates nothing. Bullet's free does not
+// say the size: a header in front of the block keeps it (and the block behind it 16-byte
+// aligned).
+union alignas(16) BulletHeader {
+  size_t bytes;
 };
 
-BulletBlocks& Blocks() {
-  static BulletBlocks* blocks = new BulletBlocks;  // lives as long as Bullet may free into it
-  return *blocks;
-}
 void* AllocateForBullet(size_t size) {
-  return Blocks().Allocate(size);
+  const size_t bytes = sizeof(BulletHeader) + size;
+  auto* h = static_cast<BulletHeader*>(TakeBlock(bytes));
+  h->bytes = bytes;
+  return h + 1;
 }
 void FreeForBullet(void* block) {
-  Blocks().Free(block);
+  if (!block) return;
+  BulletHeader* h = static_cast<BulletHeader*>(block) - 1;
+  GiveBlock(h, h->bytes);
 }
 void RouteBulletAllocations() {
   static std::once_flag once;
@@ -136,6 +102,10 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setGravity(ToBullet(gravity_));
   // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
   dynamics_->setForceUpdateAllAabbs(false);
+  // Room for a level's worth, so that the lists do not grow while a run goes on.
+  colliders_.reserve(4096);
+  bodies_.reserve(16);
+  sphereScratch_.reserve(64);
   movedSlots_.reserve(64);
   touching_.reserve(256);
   previous_.reserve(256);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
@@ -54,6 +55,9 @@ class PhysicsScene;
 // colliders on one object are chained, the first one watching for all.
 struct ColliderRecord final : TransformWatcher {
   void TransformMoved(Transform&) override;
+  // From the free lists, like the collider itself: a track block's colliders come and go with it.
+  static void* operator new(std::size_t size) { return TakeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
 
   PhysicsScene* scene = nullptr;
   ColliderRecord* nextOnObject = nullptr;
@@ -83,12 +87,15 @@ struct ColliderRecord final : TransformWatcher {
 };
 
 struct BodyRecord {
+  static void* operator new(std::size_t size) { return TakeBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
+
   PhysicsScene* scene = nullptr;
   Rigidbody* rigidbody = nullptr;
   std::unique_ptr<btCompoundShape> compound;  // for a body with several solid colliders
   std::unique_ptr<btRigidBody> body;
-  std::vector<ColliderRecord*> solids;  // in the compound's child order
-  std::vector<ColliderRecord*> triggers;
+  BlockVector<ColliderRecord*> solids;  // in the compound's child order
+  BlockVector<ColliderRecord*> triggers;
   // Bullet's body frame in the object's frame: the box of a body's only solid collider (so that
   // the body turns about its centre), else the object's own frame.
   btTransform offset = btTransform::getIdentity();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -57,7 +58,7 @@ class Text : public Script<Text, Graphic> {
   Vector2 preferredSize() { return {preferredWidth(), preferredHeight()}; }
 
   // Glyph shown by each quad of the mesh (index into layout().glyphs).
-  const std::vector<uint32_t>& glyphQuads() const { return glyphQuads_; }
+  const BlockVector<uint32_t>& glyphQuads() const { return glyphQuads_; }
 
  protected:
   void BuildMesh(UiMesh& mesh, const Rect& rect) override;
@@ -87,7 +88,7 @@ class Text : public Script<Text, Graphic> {
   float preferredWidth_ = 0;
   bool preferredWidthValid_ = false;
   uint64_t preferredShaper_ = 0;
-  std::vector<uint32_t> glyphQuads_;
+  BlockVector<uint32_t> glyphQuads_;
 };
 
 }  // namespace engine::ui
