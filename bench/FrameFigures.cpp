@@ -374,22 +374,21 @@ int RunWindow(int width, int height, int frames, float renderScale, bool smooth,
       static_cast<int>(slowest - start.frameMs.begin()) + 1, median,
       median > 0 ? *slowest / median : 0.0);
   Report(report, "start", width, height, start);
-  FIGURES_COUNT_FROM_HERE();
-  const Stretch menu = game.Measure(false, frames, false);
-  FIGURES_COUNT_FROM_HERE();
-  FIGURES_DUMP("menu");
-  PrintStretch("menu", width, height, menu);
-  Report(report, "menu", width, height, menu);
+  // The frames of the menu or of a run, counted on their own under callgrind.
+  auto measure = [&](const char* what, bool play) {
+    FIGURES_COUNT_FROM_HERE();
+    const Stretch s = game.Measure(play, frames, false);
+    FIGURES_COUNT_FROM_HERE();
+    FIGURES_DUMP(what);
+    PrintStretch(what, width, height, s);
+    Report(report, what, width, height, s);
+  };
+  measure("menu", false);
   if (!game.FramesUntil(true, 60 * 60, [&] { return game.Steady(); })) {
     std::fprintf(stderr, "bench_frame_figures: the bot never got a run going\n");
     return 1;
   }
-  FIGURES_COUNT_FROM_HERE();
-  const Stretch run = game.Measure(true, frames, false);
-  FIGURES_COUNT_FROM_HERE();
-  FIGURES_DUMP("run");
-  PrintStretch("run", width, height, run);
-  Report(report, "run", width, height, run);
+  measure("run", true);
   return 0;
 }
 
