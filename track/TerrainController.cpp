@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "TerrainInformation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/web/WebClient.h"
@@ -29,15 +31,32 @@ float Length(const GameObject* block) {
   return info ? info->lengthTerrain : 0.0f;
 }
 
-float ZOf(const GameObject* block) {
+// The blocks lie in the pool, which slides along z with them (see RunTrack): a block's place
+// under the pool stays while it is live, its place on the track is the pool's offset added.
+float LocalZ(const GameObject* block) {
   return block->transform().localPosition().z;
 }
 
-void MoveZ(GameObject* block, float dz) {
-  engine::Vector3 p = block->transform().localPosition();
-  p.z += dz;
-  block->transform().SetLocalPosition(p);
+float ZOf(const GameObject* block) {
+  const GameObject* pool = block->parent();
+  return pool ? pool->transform().localPosition().z + LocalZ(block) : LocalZ(block);
 }
+
+void MoveZ(GameObject* object, float dz) {
+  engine::Vector3 p = object->transform().localPosition();
+  p.z += dz;
+  object->transform().SetLocalPosition(p);
+}
+
+void SetZ(GameObject* object, float z) {
+  engine::Vector3 p = object->transform().localPosition();
+  p.z = z;
+  object->transform().SetLocalPosition(p);
+}
+
+// How far the pool may slide before its blocks are moved back under it (and it to zero): the
+// physics works in the pool's space, whose floats get coarser the further it goes.
+constexpr float kRebaseDistance = 64.0f;
 
 void SetLabel(const TextRef& label, const char* text) {
   // Rewriting an unchanged label would only cost a new layout.
@@ -83,12 +102,41 @@ void TerrainController::Start() {
   // The chain never holds more than a rebuild lays (plus one while a bonus road starts).
   listShowTerrain.reserve(static_cast<size_t>(std::max(maxShowTerrainFront, maxShowTerrainBack)) +
                           4);
+  CarryTrack();
 }
 
 CreatePoolTerrains* TerrainController::Pool() {
-  if (!poolTerrains && Modules::poolTerrains)
+  if (!poolTerrains && Modules::poolTerrains) {
     poolTerrains = Modules::poolTerrains->GetComponent<CreatePoolTerrains>();
+    CarryTrack();
+  }
   return poolTerrains.get();
+}
+
+void TerrainController::CarryTrack() {
+  // The track's colliders ride with the pool: moving it moves none of them in the physics.
+  if (CreatePoolTerrains* pool = poolTerrains.get())
+    engine::PhysicsWorld::Of(world()).SetMovingOrigin(&pool->gameObject());
+}
+
+GameObject* TerrainController::PoolObject() const {
+  const CreatePoolTerrains* pool = poolTerrains.get();
+  return pool ? &pool->gameObject() : nullptr;
+}
+
+void TerrainController::SlideTrack(float dz) {
+  GameObject* pool = PoolObject();
+  if (!pool) {
+    for (const ObjectRef& block : listShowTerrain)
+      if (block) MoveZ(block.get(), dz);
+    return;
+  }
+  MoveZ(pool, dz);
+  const float offset = pool->transform().localPosition().z;
+  if (std::fabs(offset) < kRebaseDistance) return;
+  for (const ObjectRef& block : listShowTerrain)
+    if (block) MoveZ(block.get(), offset);
+  SetZ(pool, 0);
 }
 
 const std::vector<std::string>* TerrainController::SceneCodes() const {
@@ -113,6 +161,9 @@ void TerrainController::ClearLiveBlocks() {
   for (const ObjectRef& block : listShowTerrain)
     if (block) block->SetActive(false);
   listShowTerrain.clear();
+  // With no block live the pool goes back to where it began.
+  if (GameObject* pool = PoolObject(); pool && pool->transform().localPosition().z != 0)
+    SetZ(pool, 0);
 }
 
 int TerrainController::ChooseSubstitute(int index) {
@@ -157,10 +208,13 @@ bool TerrainController::LayOne(bool handleSafe) {
   GameObject* block = PooledBlock(index);
   TerrainInformation* info = Info(block);
   if (info) {
+    // Under the pool, next to the last block.
     float z = pointCodeTerrain;
     if (!listShowTerrain.empty() && listShowTerrain.back()) {
       const GameObject* last = listShowTerrain.back().get();
-      z = ZOf(last) + runFront * 0.5f * Length(last) + runFront * 0.5f * info->lengthTerrain;
+      z = LocalZ(last) + runFront * 0.5f * Length(last) + runFront * 0.5f * info->lengthTerrain;
+    } else if (const GameObject* pool = PoolObject()) {
+      z -= pool->transform().localPosition().z;
     }
     block->transform().SetLocalPosition({0, 0, z});
     block->SetActive(true);
@@ -354,8 +408,7 @@ void TerrainController::LateUpdate() {
       pointFirst = ZOf(listShowTerrain[0].get());
     }
     // A fixed step per frame: the push-back is a short jolt, not a movement in time.
-    for (const ObjectRef& block : listShowTerrain)
-      if (block) MoveZ(block.get(), speedEffect);
+    SlideTrack(speedEffect);
     if (ZOf(listShowTerrain[0].get()) > pointFirst + distanEffect)
       Modules::runGameOverEffect = true;
   }
@@ -372,8 +425,7 @@ void TerrainController::RunTrack() {
 
   const float d =
       numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * world().time().deltaTime();
-  for (const ObjectRef& block : listShowTerrain)
-    if (block) MoveZ(block.get(), -d * static_cast<float>(runFront));
+  SlideTrack(-d * static_cast<float>(runFront));
 
   if (runFront >= 1) {
     GameObject* first = listShowTerrain.front().get();

@@ -93,6 +93,12 @@ class TerrainController : public engine::Script<TerrainController> {
   int ChooseSubstitute(int index);
   void EndBonusRoad(bool handleSafe);
   void ClearLiveBlocks();
+  // The pool's object: the blocks' parent, which slides with the track.
+  engine::GameObject* PoolObject() const;
+  void CarryTrack();
+  // Moves the live track along z by sliding the pool (now and then moving the blocks back under
+  // it instead, see kRebaseDistance).
+  void SlideTrack(float dz);
   void RunTrack();
   void UpdateHighScorePanel();
   bool LayOne(bool handleSafe);

@@ -17,12 +17,44 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool source, bool withinCarrier) {
   ++version_;
-  if (watcher_) watcher_->TransformMoved(*this);
-  if (dirty_) return;  // a dirty transform's descendants are dirty already
+  if (source && !withinCarrier) withinCarrier = CarrierAbove() != nullptr;
+  if (watcher_) watcher_->TransformMoved(*this, withinCarrier);
+  if (carrier_) {
+    // What lies below finds out when read (see Stale).
+    ++carrierMoves_;
+    dirty_ = true;
+    return;
+  }
+  // A dirty transform's descendants are dirty already; an edit below a carrier still goes down
+  // to every watcher.
+  if (dirty_ && !withinCarrier) return;
   dirty_ = true;
-  for (const auto& child : owner_.children_) child->transform_.MarkDirty();
+  for (const auto& child : owner_.children_) child->transform_.MarkDirty(false, withinCarrier);
+}
+
+const Transform* Transform::CarrierAbove() const {
+  const uint64_t now = owner_.world_.hierarchyChanges();
+  if (carrierCheck_ != now) {
+    carrierCheck_ = now;
+    carrierAbove_ = nullptr;
+    for (const GameObject* o = owner_.parent(); o; o = o->parent())
+      if (o->transform_.carrier_) {
+        carrierAbove_ = &o->transform_;
+        break;
+      }
+  }
+  return carrierAbove_;
+}
+
+void Transform::SetCarrier(bool carrier) {
+  if (carrier_ == carrier) return;
+  carrier_ = carrier;
+  owner_.world_.NoteHierarchyChange();
+  // No longer a carrier: what it carried may not know of its last moves.
+  if (!carrier)
+    for (const auto& child : owner_.children_) child->transform_.MarkDirty(false, true);
 }
 
 namespace {
@@ -47,7 +79,8 @@ bool FiniteTranslation(const Matrix4x4& m) {
 }  // namespace
 
 void Transform::Recompute() const {
-  if (!dirty_) return;
+  if (!Stale()) return;
+  if (const Transform* carrier = CarrierAbove()) carrierMovesSeen_ = carrier->carrierMoves_;
   const bool turned = localTurned_;
   if (localTurned_) {
     local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -211,6 +244,7 @@ Component* GameObject::AddComponentCopy(const Component& original) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
+  world_.NoteHierarchyChange();
   auto& siblings = parent_ ? parent_->children_ : world_.roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [this](const auto& p) { return p.get() == this; });
@@ -250,15 +284,16 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     inScene_ = true;
     world_.roots_.push_back(std::move(self));
   }
+  // Below a carrier or not, the object's place relative to it is another now.
   if (worldPositionStays) {
-    transform_.MarkDirty();
+    transform_.MarkDirty(true, true);
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
     Vector3 ps = newParent ? newParent->transform_.lossyScale() : Vector3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     transform_.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
   } else {
-    transform_.MarkDirty();
+    transform_.MarkDirty(true, true);
   }
   world_.OnActiveChanged(*this);
 }

@@ -23,10 +23,13 @@ class PhysicsScene;
 }
 
 // Told of every change of a watched transform's world placement (physics watches the objects
-// of its colliders, so that a sync visits only the colliders that moved).
+// of its colliders, so that a sync visits only the colliders that moved). `withinCarrier`: the
+// change is one of the placement relative to the carrier above (see Transform::SetCarrier): the
+// object or one of its ancestors below the carrier was edited or got another parent; a change
+// that only the carrier's own move (or its ancestors') brings is not.
 class TransformWatcher {
  public:
-  virtual void TransformMoved(Transform& t) = 0;
+  virtual void TransformMoved(Transform& t, bool withinCarrier) = 0;
 
  protected:
   ~TransformWatcher() = default;
@@ -79,7 +82,8 @@ class Transform {
   void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
 
   // Goes up by one every time the world placement of this object changes (also through a
-  // parent). Physics compares it to decide what to sync.
+  // parent, but not through a carrier's move: see SetCarrier). Physics compares it to decide
+  // what to sync.
   uint64_t version() const { return version_; }
   // Changes whenever the world rotation, the lossy scale or the matrix's rotation and scale part
   // may have changed (and never comes back to an earlier value, also across objects), so that a
@@ -88,12 +92,30 @@ class Transform {
     Recompute();
     return turnStamp_;
   }
+  // A carrier moves many objects at once (physics makes its moving origin one). Its moves do not
+  // go down to what lies below it: each object finds out when its world values are next read,
+  // and neither its version nor its watcher hears of them. An edit below a carrier tells every
+  // watcher of the edited subtree that it is one within the carrier. (Watchers under a carrier
+  // must want that: PhysicsWorld::SetMovingOrigin names one for its colliders.)
+  void SetCarrier(bool carrier);
+  bool isCarrier() const { return carrier_; }
+  // The nearest carrier above this object (not counting itself), or null.
+  const Transform* CarrierAbove() const;
 
  private:
   friend class GameObject;
   friend class World;
   friend class physics::PhysicsScene;
-  void MarkDirty();
+  // `source`: this transform's own placement changed (false for descendants it carries along);
+  // `withinCarrier`: see TransformWatcher (worked out here for a source, unless forced by a new
+  // parent).
+  void MarkDirty(bool source = true, bool withinCarrier = false);
+  // The world values need making again: marked so, or the carrier above moved since.
+  bool Stale() const {
+    if (dirty_) return true;
+    const Transform* carrier = CarrierAbove();
+    return carrier && carrier->carrierMoves_ != carrierMovesSeen_;
+  }
   void Recompute() const;
 
   // Written every frame by moving objects: kept together at the front.
@@ -104,6 +126,11 @@ class Transform {
   mutable bool dirty_ = true;
   uint64_t version_ = 0;
   TransformWatcher* watcher_ = nullptr;
+  bool carrier_ = false;
+  uint64_t carrierMoves_ = 0;  // of a carrier
+  mutable const Transform* carrierAbove_ = nullptr;
+  mutable uint64_t carrierCheck_ = 0;      // the world's hierarchy count carrierAbove_ was found at
+  mutable uint64_t carrierMovesSeen_ = 0;  // the carrier's moves the world values were made at
   mutable Matrix4x4 world_{};
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};

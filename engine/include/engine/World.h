@@ -209,6 +209,10 @@ class World {
   size_t liveRoutineCount() const;
   size_t pendingInvokeCount() const;
 
+  // Goes up whenever an object leaves its parent or a carrier (Transform::SetCarrier) is named.
+  uint64_t hierarchyChanges() const { return hierarchyChanges_; }
+  void NoteHierarchyChange() { ++hierarchyChanges_; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -313,6 +317,7 @@ class World {
   std::vector<std::pair<const std::type_info*, WorldModule*>> moduleIndex_;
 
   uint64_t nextSequence_ = 1;
+  uint64_t hierarchyChanges_ = 1;
   int fixedStepsLastFrame_ = 0;
   bool inFrame_ = false;
 };

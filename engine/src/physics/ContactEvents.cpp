@@ -81,9 +81,9 @@ void PhysicsScene::AddContactEvent(Event::Kind kind, const Pair& p, bool sideA) 
       // Bullet's normal points from the manifold's second object towards its first.
       Vector3 normal = FromBullet(point.m_normalWorldOnB);
       ContactPoint c;
-      c.point =
+      c.point = ToWorld(
           (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) *
-          0.5f;
+          0.5f);
       c.normal = selfFirst ? normal : -normal;
       c.separation = point.getDistance();
       c.thisCollider = self.collider;

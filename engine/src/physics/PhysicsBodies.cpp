@@ -12,12 +12,12 @@ namespace {
 // Below these speeds (units and radians per second) for two seconds a body falls asleep.
 constexpr float kSleepLinearSpeed = 0.05f;
 constexpr float kSleepAngularSpeed = 0.05f;
-
-btTransform ObjectPose(const BodyRecord& b) {
-  const Transform& t = b.rigidbody->transform();
-  return ToBullet(t.position(), t.rotation());
-}
 }  // namespace
+
+btTransform PhysicsScene::ObjectPose(const BodyRecord& b) const {
+  const Transform& t = b.rigidbody->transform();
+  return ToBullet(ToSimulation(t.position()), t.rotation());
+}
 
 void PhysicsScene::PlaceBody(BodyRecord& b, bool jump) {
   btTransform pose = ObjectPose(b) * b.offset;
@@ -223,7 +223,7 @@ void PhysicsScene::WriteBack() {
     b.previousRotation = b.currentRotation;
     if (b.rigidbody->isKinematic() || !b.body->isActive()) continue;
     btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
-    Vector3 p = FromBullet(pose.getOrigin());
+    Vector3 p = ToWorld(FromBullet(pose.getOrigin()));
     Quaternion q = FromBullet(pose.getRotation());
     Transform& t = b.rigidbody->transform();
     if (!(t.position() == p)) t.SetPosition(p);

@@ -58,6 +58,8 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
   Vector3 dir = direction.Normalized();
   if (dir.SqrMagnitude() == 0 || !(maxDistance >= 0)) return std::nullopt;
   Sync();
+  const Vector3 worldOrigin = origin;
+  origin = ToSimulation(origin);
   // An unlimited ray is cut to the space the colliders occupy, so that Bullet's ray walk gets a
   // finite segment (a huge one would lose precision).
   btVector3 worldMin, worldMax;
@@ -109,7 +111,7 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
   if (!walk.best) return std::nullopt;
   RaycastHit hit;
   hit.distance = walk.bestHit.distance;
-  hit.point = origin + dir * hit.distance;
+  hit.point = worldOrigin + dir * hit.distance;
   hit.normal = walk.bestHit.normal;
   hit.collider = walk.best->collider;
   return hit;
@@ -120,6 +122,7 @@ void PhysicsScene::OverlapSphere(std::vector<Collider*>& out, Vector3 center, fl
   out.clear();
   if (!(radius >= 0)) return;
   Sync();
+  center = ToSimulation(center);
   struct Gather : btBroadphaseAabbCallback {
     const PhysicsScene* scene;
     Vector3 center;

@@ -172,6 +172,7 @@ bool PhysicsScene::RefreshWorldBox(ColliderRecord& r) {
     Quaternion toBody = Quaternion::Inverse(bt.rotation());
     r.inBody = ToBullet(toBody * (r.box.center - bt.position()), toBody * r.box.rotation);
   }
+  r.box.center = ToSimulation(r.box.center);
   return resized;
 }
 
@@ -181,6 +182,13 @@ int PhysicsScene::BodyCategory(const BodyRecord& b, bool trigger) const {
 }
 
 void PhysicsScene::Attach(ColliderRecord& r) {
+  Enlist(r);
+  // The origin may have moved since the last sync, where the origin's place is taken: a carried
+  // collider is placed there again (the others are whenever the origin moves).
+  if (r.carried) {
+    r.stale = true;
+    NoteMoved(r);
+  }
   r.ancestry = Ancestry(r.collider->gameObject());
   RefreshWorldBox(r);
   bool trigger = r.collider->isTrigger();
@@ -213,6 +221,7 @@ void PhysicsScene::Attach(ColliderRecord& r) {
 }
 
 void PhysicsScene::Detach(ColliderRecord& r) {
+  Unlist(r);
   if (r.object) {
     dynamics_->removeCollisionObject(r.object.get());
     r.spareObject = std::move(r.object);
@@ -310,8 +319,17 @@ void PhysicsScene::Unwatch(ColliderRecord& r) {
   r.nextOnObject = nullptr;
 }
 
-void ColliderRecord::TransformMoved(Transform&) {
-  for (ColliderRecord* r = this; r; r = r->nextOnObject) r->scene->NoteMoved(*r);
+void ColliderRecord::TransformMoved(Transform&, bool withinCarrier) {
+  // The moves of a collider the moving origin carries are mostly the origin's, which leave it
+  // where it is in the simulation.
+  for (ColliderRecord* r = this; r; r = r->nextOnObject) {
+    if (!r->carried) {
+      r->scene->NoteMoved(*r);
+    } else if (withinCarrier) {
+      r->stale = true;
+      r->scene->NoteMoved(*r);
+    }
+  }
 }
 
 void PhysicsScene::NoteMoved(ColliderRecord& r) {
@@ -341,7 +359,8 @@ void PhysicsScene::ColliderShapeChanged(Collider& c) {
 
 void PhysicsScene::SyncCollider(ColliderRecord& r) {
   const Transform& t = r.collider->transform();
-  if (t.version() == r.seenVersion && !r.shapeDirty) return;
+  if (t.version() == r.seenVersion && !r.shapeDirty && !r.stale) return;
+  r.stale = false;
   // A collider moved under another object may belong to another body now. Getting another
   // parent, here or further up, gives the transform a new turn stamp: one that only moved kept
   // its ancestors.
@@ -349,6 +368,10 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
     uintptr_t ancestry = Ancestry(r.collider->gameObject());
     if (ancestry != r.ancestry) {
       r.ancestry = ancestry;
+      if (UnderOrigin(r) != r.carried) {  // into or out from under the moving origin
+        Unlist(r);
+        Enlist(r);
+      }
       BodyRecord* nearest = FindBody(*r.collider, nullptr);
       if (nearest != r.body) {
         BodyRecord* old = r.body;
@@ -412,6 +435,7 @@ void PhysicsScene::UpdateObjectBounds(ColliderRecord& r, bool turned) {
 }
 
 void PhysicsScene::SyncMoved() {
+  FollowOrigin();
   for (auto& b : bodies_) SyncBody(*b);
   // In the order of the scene's list, as a visit of every collider would meet them: Bullet's
   // broadphase, and with it the order of contacts, depends on the order of the updates.
@@ -427,6 +451,82 @@ void PhysicsScene::SyncMoved() {
   }
   for (auto& b : bodies_)
     if (b->massDirty) UpdateMass(*b);
+}
+
+// ---------------------------------------------------------------- moving origin
+
+void PhysicsScene::SetMovingOrigin(GameObject* origin) {
+  if (GameObject* old = origin_.get(); old && old != origin) old->transform().SetCarrier(false);
+  origin_ = origin;
+  if (origin) origin->transform().SetCarrier(true);
+}
+
+bool PhysicsScene::UnderOrigin(const ColliderRecord& r) const {
+  const GameObject* origin = origin_.get();
+  const GameObject& o = r.collider->gameObject();
+  return origin && (&o == origin || o.IsChildOf(*origin));
+}
+
+void PhysicsScene::Enlist(ColliderRecord& r) {
+  if (r.listed) return;
+  r.carried = UnderOrigin(r);
+  std::vector<ColliderRecord*>& list = r.carried ? carried_ : loose_;
+  r.listIndex = list.size();
+  list.push_back(&r);
+  r.listed = true;
+}
+
+void PhysicsScene::Unlist(ColliderRecord& r) {
+  if (!r.listed) return;
+  std::vector<ColliderRecord*>& list = r.carried ? carried_ : loose_;
+  list[r.listIndex] = list.back();
+  list[r.listIndex]->listIndex = r.listIndex;
+  list.pop_back();
+  r.listed = false;
+  r.carried = false;
+}
+
+void PhysicsScene::FollowOrigin() {
+  GameObject* origin = origin_.get();
+  if (origin != originSeen_) {
+    // Another origin (or none any more): every collider is sorted and placed afresh.
+    originSeen_ = origin;
+    std::vector<ColliderRecord*> listed(carried_.begin(), carried_.end());
+    listed.insert(listed.end(), loose_.begin(), loose_.end());
+    for (ColliderRecord* r : listed) {
+      Unlist(*r);
+      Enlist(*r);
+      r->stale = true;
+      NoteMoved(*r);
+    }
+  }
+  // (A root's place is its local one: read so, the origin's transform stays as dirty as it was,
+  // and moving it again need not go down to the children that were made clean.)
+  const Vector3 at = !origin            ? Vector3{}
+                     : origin->parent() ? origin->transform().position()
+                                        : origin->transform().localPosition();
+  if (!(at == originAt_)) {
+    // What the origin does not carry moves the other way in the simulation's space. Bodies go
+    // over without travelling, keeping their velocities (as the colliders around them would
+    // have moved without any).
+    const btVector3 shift = ToBullet(at - originAt_);
+    originAt_ = at;
+    shifted_ = !(at == Vector3{});
+    for (ColliderRecord* r : loose_) {
+      r->stale = true;
+      NoteMoved(*r);
+    }
+    for (auto& b : bodies_) {
+      if (origin && b->rigidbody->gameObject().IsChildOf(*origin)) continue;
+      btTransform pose = b->body->getWorldTransform();
+      pose.getOrigin() -= shift;
+      b->body->setWorldTransform(pose);
+      btTransform before = b->body->getInterpolationWorldTransform();
+      before.getOrigin() -= shift;
+      b->body->setInterpolationWorldTransform(before);
+      b->aabbStale = true;
+    }
+  }
 }
 
 void PhysicsScene::Sync() {

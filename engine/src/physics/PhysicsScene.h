@@ -54,7 +54,7 @@ class PhysicsScene;
 // Also the watcher of its object's transform: a move queues it for the next sync. Several
 // colliders on one object are chained, the first one watching for all.
 struct ColliderRecord final : TransformWatcher {
-  void TransformMoved(Transform&) override;
+  void TransformMoved(Transform&, bool withinCarrier) override;
   // From the free lists, like the collider itself: a track block's colliders come and go with it.
   static void* operator new(std::size_t size) { return TakeBlock(size); }
   static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
@@ -78,7 +78,14 @@ struct ColliderRecord final : TransformWatcher {
   uint64_t seenTurn = 0;   // the transform's turn stamp when the box's rotation and size were made
   uintptr_t ancestry = 0;  // of the object, when its body was last looked for
   bool shapeDirty = true;
-  WorldBox box{};      // as of the last sync
+  // Placed afresh at the next sync even if its transform did not change: the origin moved.
+  bool stale = false;
+  // Under the moving origin: carried along by it, placed again only when something between it
+  // and the origin changed.
+  bool carried = false;
+  bool listed = false;  // in carried_ or loose_ (while in the physics world)
+  size_t listIndex = 0;
+  WorldBox box{};      // in the simulation's space, as of the last sync
   btTransform inBody;  // the box's pose in its body's frame
   // Half the size of Bullet's bounds of a static object (the shape's, turned by the object's
   // basis), while that basis and the shape stay as they are.
@@ -126,6 +133,9 @@ class PhysicsScene {
 
   Vector3 gravity() const { return gravity_; }
   void SetGravity(Vector3 g);
+
+  void SetMovingOrigin(GameObject* origin);
+  GameObject* movingOrigin() const { return origin_.get(); }
 
   // Puts moved transforms into Bullet, with bounds fit for queries.
   void Sync();
@@ -176,6 +186,17 @@ class PhysicsScene {
   void CloseMovedSlot(size_t slot);
   void Watch(ColliderRecord& r);
   void Unwatch(ColliderRecord& r);
+  // The moving origin: its place is where the simulation's space starts (see PhysicsWorld.h).
+  void FollowOrigin();
+  bool UnderOrigin(const ColliderRecord& r) const;
+  void Enlist(ColliderRecord& r);  // into carried_ or loose_
+  void Unlist(ColliderRecord& r);
+  btTransform ObjectPose(const BodyRecord& b) const;
+  Vector3 ToSimulation(Vector3 world) const { return shifted_ ? world - originAt_ : world; }
+  // (Without a shift nothing is added: -0 stays -0.)
+  Vector3 ToWorld(Vector3 simulation) const {
+    return shifted_ ? simulation + originAt_ : simulation;
+  }
   void RefreshBounds(BodyRecord& b);
   void UpdateMass(BodyRecord& b);
   void AddToWorld(BodyRecord& b);
@@ -211,6 +232,14 @@ class PhysicsScene {
   // afresh when they come back).
   std::vector<uint64_t> movedSlots_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  // The simulation's space is the world's moved by -originAt_, the moving origin's place at the
+  // last sync (zero without one). Colliders in Bullet's world, by whether the origin carries
+  // them.
+  Ref<GameObject> origin_;
+  const GameObject* originSeen_ = nullptr;
+  Vector3 originAt_{};
+  bool shifted_ = false;  // originAt_ is not zero
+  std::vector<ColliderRecord*> carried_, loose_;
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;
   std::vector<const ColliderRecord*> sphereScratch_;

@@ -53,6 +53,10 @@ void PhysicsWorld::SyncTransforms() {
   scene_->Sync();
 }
 
+void PhysicsWorld::SetMovingOrigin(GameObject* origin) {
+  scene_->SetMovingOrigin(origin);
+}
+
 void PhysicsWorld::FixedStep(World& world) {
   scene_->Step(world.time().fixedDeltaTime());
   scene_->DeliverEvents();

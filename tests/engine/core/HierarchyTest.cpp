@@ -139,6 +139,35 @@ TEST_F(WorldFixture, CachedWorldPlacementMatchesAFreshOneAfterEveryChange) {
       {"the piece leaves for the root", [&] { piece->SetParent(nullptr, false); }},
       {"the piece goes under another", [&] { piece->SetParent(other, false); }},
       {"the piece comes back", [&] { piece->SetParent(block, false); }},
+      // A carrier's moves reach what it carries only when that is read.
+      {"the root carries and moves",
+       [&] {
+         root->transform().SetCarrier(true);
+         root->transform().SetLocalPosition({0, 0, -3});
+       }},
+      {"the carrier moves again",
+       [&] {
+         root->transform().SetLocalPosition({0, 0, -3.3f});
+       }},
+      {"the carrier turns",
+       [&] {
+         root->transform().SetLocalEulerAngles({0, 32, 0});
+       }},
+      {"the block moves under the carrier",
+       [&] {
+         block->transform().SetLocalPosition({1, 2, 38.9f});
+       }},
+      {"the piece leaves the carrier", [&] { piece->SetParent(other, false); }},
+      {"the carrier moves without the piece",
+       [&] {
+         root->transform().SetLocalPosition({0, 0, -3.6f});
+       }},
+      {"the piece comes back under the carrier", [&] { piece->SetParent(block, false); }},
+      {"the carrier moves and stops carrying",
+       [&] {
+         root->transform().SetLocalPosition({0, 0, -4});
+         root->transform().SetCarrier(false);
+       }},
       {"the block moves again",
        [&] {
          block->transform().SetLocalPosition({1, 2, 39.4f});

@@ -90,6 +90,18 @@ class PhysicsWorld : public WorldModule {
   // Puts moved transforms into the simulation now; steps and queries do it by themselves.
   void SyncTransforms();
 
+  // A moving origin: an object that carries many colliders along (a track that slides under a
+  // hero who stays put) and moves but never turns or scales. The simulation then works in a
+  // space that moves with it: moving the origin moves none of the colliders under it, only the
+  // few others (and bodies arrive at their new places in that space without travelling, as if
+  // the colliders around them had moved). Colliders under it are placed again only when
+  // something between them and the origin moves. Positions in and out (queries, contacts,
+  // bodies' poses) stay in world space; they come back rounded to the floats of the shifted
+  // space, so a game keeps its origin near the world's: moving what it carries back by the
+  // origin's offset now and then, and the origin to zero, costs one placing of everything.
+  // Null: no origin (the simulation's space is the world's).
+  void SetMovingOrigin(GameObject* origin);
+
   void FixedStep(World& world) override;
 
   // For tests and statistics.
