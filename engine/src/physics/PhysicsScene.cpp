@@ -104,6 +104,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setForceUpdateAllAabbs(false);
   // Room for a level's worth, so that the lists do not grow while a run goes on.
   colliders_.reserve(4096);
+  carried_.reserve(1024);
+  loose_.reserve(1024);
   bodies_.reserve(16);
   sphereScratch_.reserve(64);
   movedSlots_.reserve(64);
