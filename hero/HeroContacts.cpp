@@ -202,6 +202,13 @@ void HeroController::OnCollisionExit(const engine::Collision& collision) {
   if (CameraController* cam = Camera()) cam->ResetTimeFollow();
 }
 
+void HeroController::ReserveNearBarriers() {
+  // Room for every barrier within the search's reach on a crowded stretch of track.
+  constexpr size_t kBarriersInReach = 128;
+  gNearBarriers.Take()->reserve(kBarriersInReach);
+  listCollCheck.reserve(kBarriersInReach);
+}
+
 void HeroController::GetCollWhenBack() {
   listCollCheck.clear();
   const uint32_t mask = engine::Layers::GetMask({"PXR-Barrier"});

@@ -5,6 +5,7 @@
 
 #include "CameraController.h"
 #include "EnemyController.h"
+#include "MagnetController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,7 +20,17 @@
 using engine::GameObject;
 using engine::Vector3;
 
+namespace {
+// The power-up models the hero wears, by the names they take when put on.
+constexpr const char* kItemModels[] = {"Skis",   "ShoeLeft", "ShoeRight", "Magnet",
+                                       "Rocket", "Parasol",  "Cable"};
+}  // namespace
+
 void HeroController::Start() {
+  ReserveNearBarriers();
+  MagnetController::ReserveSearch();
+  // Kept now: the models are named in play.
+  for (const char* name : kItemModels) engine::SharedName{name};
   if (myCollider) {
     const engine::Transform& t = myCollider->transform();
     originScaleY = t.localScale().y;
@@ -84,7 +95,7 @@ void HeroController::ResetStatus() {
 
 void HeroController::ResetItemUse() {
   // The power-up models come off; the flags themselves are cleared by the revive.
-  for (const char* name : {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"})
+  for (const char* name : kItemModels)
     if (GameObject* model = Modules::GetChildGameObject(&gameObject(), name))
       world().Destroy(model);
   if (Modules::useXPoint) {

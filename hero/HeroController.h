@@ -231,6 +231,8 @@ class HeroController : public engine::Script<HeroController> {
 
   // ---- contact reactions and flight ends (the collision handling and the pickups) ----
   void GetCollWhenBack();
+  // Room for GetCollWhenBack's lists, taken at the start (it runs in play).
+  void ReserveNearBarriers();
   void ColliderObjectSlowSpeed();
   void RebornSkis();
   void ColliderWithBarrier(TypeFalling typeDie);

@@ -71,6 +71,9 @@ void HighItemsController::ReserveRoom() {
     }
   candidates_.reserve(listItems.size());
   lanes_.reserve(2);
+  // The first stretches of a run still make new objects (and their physics records): room on
+  // the free lists for them, sized from what loading took.
+  engine::ReserveBlocks(engine::BlockBytesCut() / 4);
 }
 
 void HighItemsController::FixedUpdate() {

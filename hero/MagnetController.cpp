@@ -28,8 +28,8 @@ bool MagnetController::StandsAside() const {
   }
 }
 
-void MagnetController::Awake() {
-  // Room for a sweep over a row of coin trails, taken before the magnet is put on in play.
+void MagnetController::ReserveSearch() {
+  // Room for a sweep over a row of coin trails.
   constexpr size_t kCoinsInReach = 128;
   gFound.Take()->reserve(kCoinsInReach);
   gColliders.Take()->reserve(kCoinsInReach);

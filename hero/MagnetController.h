@@ -17,7 +17,8 @@ class MagnetController : public engine::Script<MagnetController> {
   TypeMagnet typeMagnet = TypeMagnet::magnet;
   float oldTime = 0;  // game time of the last search, seconds
 
-  void Awake() override;
+  // Room for the searches' lists, taken while the scene loads (the magnets are put on in play).
+  static void ReserveSearch();
   void FixedUpdate() override;
   void SetupCoins(engine::GameObject* coinSet, engine::GameObject* objectFollow);
 

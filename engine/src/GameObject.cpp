@@ -204,8 +204,8 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
 
 // ---- GameObject ----
 
-GameObject::GameObject(World& world, std::string name)
-    : world_(world), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(World& world, SharedName name)
+    : world_(world), transform_(*this), name_(name) {}
 
 GameObject::~GameObject() {
   // Children first, then components, so that nothing refers to a half-destroyed parent.

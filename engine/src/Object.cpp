@@ -133,12 +133,25 @@ class BlockPool {
       end_ = other.end_;
     }
     other.cur_ = other.end_ = nullptr;
-    if (Slab* theirs = std::exchange(other.slabs_, nullptr)) {
-      Slab* last = theirs;
-      while (last->next) last = last->next;
-      last->next = slabs_;
-      slabs_ = theirs;
+    Join(slabs_, std::exchange(other.slabs_, nullptr));
+    Join(spare_, std::exchange(other.spare_, nullptr));
+    spareCount_ += std::exchange(other.spareCount_, 0);
+    slabsCut_ += std::exchange(other.slabsCut_, 0);
+  }
+  // Makes sure that blocks of `bytes` bytes in all can be cut before the heap is asked again,
+  // taking the slabs for it now.
+  void Reserve(size_t bytes) {
+    size_t room = static_cast<size_t>(end_ - cur_) + spareCount_ * kSlabRoom;
+    for (; room < bytes; room += kSlabRoom) {
+      auto* slab = static_cast<Slab*>(::operator new(kSlabBytes));
+      slab->next = spare_;
+      spare_ = slab;
+      ++spareCount_;
+      ASAN_POISON_MEMORY_REGION(slab + 1, kSlabRoom);
     }
+  }
+  size_t BytesCut() const {
+    return slabsCut_ * kSlabRoom - static_cast<size_t>(end_ - cur_);
   }
 
  private:
@@ -160,8 +173,22 @@ class BlockPool {
     l->next = next;
     ASAN_POISON_MEMORY_REGION(l, sizeof(Link));
   }
+  static void Join(Slab*& list, Slab* theirs) {
+    if (!theirs) return;
+    Slab* last = theirs;
+    while (last->next) last = last->next;
+    last->next = list;
+    list = theirs;
+  }
   void NewSlab() {
-    auto* slab = static_cast<Slab*>(::operator new(kSlabBytes));
+    Slab* slab = spare_;
+    if (slab) {
+      spare_ = slab->next;
+      --spareCount_;
+    } else {
+      slab = static_cast<Slab*>(::operator new(kSlabBytes));
+    }
+    ++slabsCut_;
     slab->next = slabs_;
     slabs_ = slab;
     cur_ = reinterpret_cast<char*>(slab + 1);
@@ -169,8 +196,13 @@ class BlockPool {
     ASAN_POISON_MEMORY_REGION(cur_, static_cast<size_t>(end_ - cur_));
   }
 
+  static constexpr size_t kSlabRoom = kSlabBytes - sizeof(Slab);
+
   Link* free_[kClasses] = {};
   Slab* slabs_ = nullptr;
+  Slab* spare_ = nullptr;  // reserved, not cut yet
+  size_t spareCount_ = 0;
+  size_t slabsCut_ = 0;
   char* cur_ = nullptr;  // the unused rest of the newest slab
   char* end_ = nullptr;
 };
@@ -229,6 +261,15 @@ void GiveBlock(void* block, std::size_t bytes) noexcept {
     return;
   }
   Blocks().pool.Give(block, cls);
+}
+
+void ReserveBlocks(std::size_t bytes) {
+  if (blocksGone) return;
+  Blocks().pool.Reserve(bytes);
+}
+
+std::size_t BlockBytesCut() {
+  return blocksGone ? 0 : Blocks().pool.BytesCut();
 }
 
 void* Object::operator new(std::size_t size) {

@@ -22,6 +22,12 @@ inline constexpr std::size_t kLargestBlock = 4080;
 void* TakeBlock(std::size_t bytes);
 void GiveBlock(void* block, std::size_t bytes) noexcept;
 
+// Room for new blocks of `bytes` bytes in all on this thread's lists before a slab is taken from
+// the heap again: asked once loading is over, so that a new peak of use in play finds it there.
+void ReserveBlocks(std::size_t bytes);
+// Bytes cut from slabs so far on this thread's lists (blocks in use, free ones and their gaps).
+std::size_t BlockBytesCut();
+
 template <class T>
 struct BlockAllocator {
   static_assert(alignof(T) <= 16, "blocks are aligned to 16 bytes");

@@ -117,6 +117,10 @@ std::string Demangle(const char* name);
 template <class Self, class Base = Component>
 class Script : public Base {
  public:
+  // Naming tableAtStart_ here makes the program build the class's method table as it starts,
+  // rather than on the first call by name, which may come in play.
+  Script() { (void)tableAtStart_; }
+
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
   }
@@ -148,6 +152,9 @@ class Script : public Base {
     }();
     return table;
   }
+
+ private:
+  static inline const MethodTable& tableAtStart_ = Table();
 };
 
 }  // namespace engine

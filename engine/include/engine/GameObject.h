@@ -11,6 +11,7 @@
 #include "engine/Blocks.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Names.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -146,14 +147,16 @@ class Transform {
 
 class GameObject : public Object {
  public:
-  GameObject(World& world, std::string name);
+  GameObject(World& world, std::string_view name) : GameObject(world, SharedName(name)) {}
+  // Takes an existing object's name as it is (a copy of an object shares its original's name).
+  GameObject(World& world, SharedName name);
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
   World& world() const { return world_; }
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& name() const { return name_.str(); }
+  void SetName(std::string_view name) { name_ = SharedName(name); }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -274,7 +277,7 @@ class GameObject : public Object {
   GameObject* parent_ = nullptr;
   BlockVector<std::unique_ptr<GameObject>> children_;
   BlockVector<std::unique_ptr<Component>> components_;
-  std::string name_;
+  SharedName name_;
   std::string tag_ = "Untagged";
 };
 

@@ -300,8 +300,9 @@ class World {
   RoutineId nextRoutineId_ = 1;
   RoutineId runningRoutine_ = 0;
 
-  std::vector<Handle> destroyQueue_;
-  std::vector<PendingDestroy> delayedDestroys_;
+  // From the free lists, for a new peak of destructions in play.
+  BlockVector<Handle> destroyQueue_;
+  BlockVector<PendingDestroy> delayedDestroys_;
 
   int batchDepth_ = 0;
   std::vector<Handle> batchActivations_;

@@ -13,12 +13,12 @@ AnimationSystem& AnimationSystem::Of(World& world) {
 }
 
 template <class T>
-void AnimationSystem::AddTo(std::vector<T*>& list, T* item) {
+void AnimationSystem::AddTo(BlockVector<T*>& list, T* item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
 template <class T>
-void AnimationSystem::RemoveFrom(std::vector<T*>& list, T* item) {
+void AnimationSystem::RemoveFrom(BlockVector<T*>& list, T* item) {
   auto it = std::find(list.begin(), list.end(), item);
   if (it == list.end()) return;
   if (walking_) {

@@ -2,8 +2,7 @@
 // after the routines (see World.h).
 #pragma once
 
-#include <vector>
-
+#include "engine/Blocks.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -26,12 +25,14 @@ class AnimationSystem : public WorldModule {
 
  private:
   template <class T>
-  void AddTo(std::vector<T*>& list, T* item);
+  void AddTo(BlockVector<T*>& list, T* item);
   template <class T>
-  void RemoveFrom(std::vector<T*>& list, T* item);
+  void RemoveFrom(BlockVector<T*>& list, T* item);
 
-  std::vector<Animation*> players_;
-  std::vector<Animator*> animators_;
+  // From the free lists: a new peak of animated objects in play (a panel that comes and goes)
+  // takes no heap allocation.
+  BlockVector<Animation*> players_;
+  BlockVector<Animator*> animators_;
   // While the lists are walked, removals leave holes (null) that are closed afterwards.
   bool walking_ = false;
   bool holes_ = false;

@@ -1,5 +1,6 @@
 // Enabling and disabling of the render components, and their small computations.
 #include <algorithm>
+#include <atomic>
 
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,27 @@
 namespace engine {
 
 namespace render {
+namespace {
+template <class Self>
+std::atomic<size_t> existing{0};
+}  // namespace
+
+template <class Self>
+Listed<Self>::Listed() {
+  existing<Self>.fetch_add(1, std::memory_order_relaxed);
+}
+template <class Self>
+Listed<Self>::Listed(const Listed& other) : Component(other) {
+  existing<Self>.fetch_add(1, std::memory_order_relaxed);
+}
+template <class Self>
+Listed<Self>::~Listed() {
+  existing<Self>.fetch_sub(1, std::memory_order_relaxed);
+}
+template <class Self>
+size_t Listed<Self>::Existing() {
+  return existing<Self>.load(std::memory_order_relaxed);
+}
 template <class Self>
 void Listed<Self>::OnEnable() {
   Registry::Of(world()).template ListOf<Self>().Add(static_cast<Self&>(*this));

@@ -2,6 +2,7 @@
 // date by their OnEnable / OnDisable so that drawing a frame never walks the whole tree.
 #pragma once
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -19,6 +20,8 @@ class ComponentList {
   void Add(T& c) {
     if (c.slot_.index >= 0) return;
     c.slot_.index = static_cast<int>(items_.size());
+    if (items_.size() == items_.capacity())
+      items_.reserve(std::max(items_.size() * 2, T::Existing()));
     items_.push_back(&c);
   }
   void Remove(T& c) {

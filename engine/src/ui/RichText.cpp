@@ -15,7 +15,7 @@ int HexDigit(char c) {
 
 // Writes runs over those already in the vector, so their strings keep their storage.
 struct RunWriter {
-  std::vector<TextRun>& runs;
+  BlockVector<TextRun>& runs;
   size_t used = 0;
   void Append(std::string_view piece, Color color) {
     if (piece.empty()) return;
@@ -81,12 +81,12 @@ std::optional<Color> ParseColorName(std::string_view name) {
 }
 
 std::vector<TextRun> PlainRuns(std::string_view text, Color baseColor) {
-  std::vector<TextRun> runs;
+  BlockVector<TextRun> runs;
   PlainRunsInto(text, baseColor, runs);
-  return runs;
+  return {runs.begin(), runs.end()};
 }
 
-void PlainRunsInto(std::string_view text, Color baseColor, std::vector<TextRun>& runs) {
+void PlainRunsInto(std::string_view text, Color baseColor, BlockVector<TextRun>& runs) {
   if (text.empty()) {
     runs.clear();
     return;
@@ -97,12 +97,12 @@ void PlainRunsInto(std::string_view text, Color baseColor, std::vector<TextRun>&
 }
 
 std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor) {
-  std::vector<TextRun> runs;
+  BlockVector<TextRun> runs;
   ParseRichTextInto(text, baseColor, runs);
-  return runs;
+  return {runs.begin(), runs.end()};
 }
 
-void ParseRichTextInto(std::string_view text, Color baseColor, std::vector<TextRun>& out) {
+void ParseRichTextInto(std::string_view text, Color baseColor, BlockVector<TextRun>& out) {
   RunWriter runs{out};
   static thread_local std::vector<Color> stack;  // parsing never nests
   stack.assign(1, baseColor);

@@ -56,7 +56,7 @@ void Text::SetWrap(bool on) {
   if (Change(wrap_, on)) Touch();
 }
 
-const std::vector<TextRun>& Text::runs() {
+const BlockVector<TextRun>& Text::runs() {
   Color base = color();
   if (!runsValid_ || !(runsColor_ == base)) {
     if (richText_)

@@ -3,6 +3,8 @@
 // object tree. A copy (a template instantiated) starts outside the list; it joins when enabled.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/Component.h"
 
 namespace engine::render {
@@ -20,6 +22,13 @@ struct ListSlot {
 template <class Self>
 class Listed : public Component {
  public:
+  Listed();
+  Listed(const Listed& other);
+  ~Listed() override;
+  // How many of the kind exist (in all worlds, templates and switched-off ones too): the room a
+  // list takes when it grows, so that a pool's objects switched on in play find it there.
+  static size_t Existing();
+
   void OnEnable() override;
   void OnDisable() override;
 

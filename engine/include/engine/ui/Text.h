@@ -49,7 +49,7 @@ class Text : public Script<Text, Graphic> {
   void SetWrap(bool on);
 
   // The coloured runs the text is drawn in (after rich colour tags).
-  const std::vector<TextRun>& runs();
+  const BlockVector<TextRun>& runs();
   // The layout for the current rectangle width.
   const TextLayout& layout();
   // Width of the widest line without wrapping; height of the text wrapped at the current width.
@@ -78,7 +78,7 @@ class Text : public Script<Text, Graphic> {
   bool wrap_ = true;
 
   // Caches, keyed by what they depend on.
-  std::vector<TextRun> runs_;
+  BlockVector<TextRun> runs_;
   Color runsColor_{};
   bool runsValid_ = false;
   TextLayout layout_;
