@@ -127,6 +127,7 @@ void Transform::Recompute() const {
     }
   }
   localMoved_ = localTurned_ = false;
+  inverseKnown_ = false;
   dirty_ = false;
 }
 
@@ -181,8 +182,17 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
   SetRotation(q);
 }
 
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  const Matrix4x4& world = localToWorldMatrix();
+  if (!inverseKnown_) {
+    worldInverse_ = world.Inverse();
+    inverseKnown_ = true;
+  }
+  return worldInverse_;
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-  return localToWorldMatrix().Inverse().MultiplyPoint(p);
+  return worldToLocalMatrix().MultiplyPoint(p);
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {

@@ -66,7 +66,9 @@ class Transform {
   void SetPositionAndRotation(Vector3 p, Quaternion q);
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  // Kept until the world placement changes: objects placed in world space under a parent that
+  // stays (the hero, its shadow) ask for it every frame.
+  const Matrix4x4& worldToLocalMatrix() const;
 
   Vector3 forward() const { return rotation() * Vector3::Forward(); }
   Vector3 right() const { return rotation() * Vector3::Right(); }
@@ -143,6 +145,8 @@ class Transform {
   mutable bool localTurned_ = true;      // local_'s rotation and scale, and worldRotation_
   mutable uint64_t turnStamp_ = 0;
   mutable uint64_t parentTurnStamp_ = 0;  // the parent's stamp the world values were made with
+  mutable Matrix4x4 worldInverse_{};
+  mutable bool inverseKnown_ = false;  // worldInverse_ is world_'s inverse
 };
 
 class GameObject : public Object {
