@@ -126,11 +126,7 @@ GameObject* TerrainController::PoolObject() const {
 
 void TerrainController::SlideTrack(float dz) {
   GameObject* pool = PoolObject();
-  if (!pool) {
-    for (const ObjectRef& block : listShowTerrain)
-      if (block) MoveZ(block.get(), dz);
-    return;
-  }
+  if (!pool) return;  // no pool, no blocks
   MoveZ(pool, dz);
   const float offset = pool->transform().localPosition().z;
   if (std::fabs(offset) < kRebaseDistance) return;

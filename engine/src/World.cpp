@@ -417,17 +417,17 @@ void World::AddToLists(Component& c) {
 }
 
 void World::RemoveFromLists(Component& c) {
-  auto erase = [&c, this](CallList& list) {
-    for (size_t i = 0; i < list.entries.size(); ++i)
-      if (list.entries[i] == &c) {
-        list.entries[i] = nullptr;
-        list.SetLive(i, false);
-        listsHaveHoles_ = true;
-      }
-  };
-  uint32_t mask = c.CallbackMask();
-  for (int l = 0; l < 3; ++l)
-    if (mask & (1u << l)) erase(lists_[l]);
+  // A listed component knows its place in each list (kept by Reindex).
+  for (int l = 0; l < 3; ++l) {
+    if (!(c.listed_ & (1u << l))) continue;
+    CallList& list = lists_[l];
+    const size_t i = c.listIndex_[l];
+    if (i < list.entries.size() && list.entries[i] == &c) {
+      list.entries[i] = nullptr;
+      list.SetLive(i, false);
+      listsHaveHoles_ = true;
+    }
+  }
   c.listed_ = 0;
   std::erase(listAdds_, &c);
 }

@@ -104,7 +104,6 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setForceUpdateAllAabbs(false);
   // Room for a level's worth, so that the lists do not grow while a run goes on.
   colliders_.reserve(4096);
-  carried_.reserve(1024);
   loose_.reserve(1024);
   bodies_.reserve(16);
   sphereScratch_.reserve(64);
@@ -335,8 +334,7 @@ void ColliderRecord::TransformMoved(Transform&, bool withinCarrier) {
 }
 
 void PhysicsScene::NoteMoved(ColliderRecord& r) {
-  if (r.moved || r.parked) return;
-  r.moved = true;
+  if (r.parked) return;
   const size_t word = r.slot / 64;
   if (word >= movedSlots_.size()) movedSlots_.resize(word + 1, 0);
   movedSlots_[word] |= uint64_t{1} << (r.slot % 64);
@@ -446,11 +444,7 @@ void PhysicsScene::SyncMoved() {
       ColliderRecord& r = *colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
       if (!r.parked) SyncCollider(r);
     }
-  for (size_t w = 0; w < movedSlots_.size(); ++w) {
-    for (uint64_t bits = movedSlots_[w]; bits; bits &= bits - 1)
-      colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]->moved = false;
-    movedSlots_[w] = 0;
-  }
+  std::fill(movedSlots_.begin(), movedSlots_.end(), 0);
   for (auto& b : bodies_)
     if (b->massDirty) UpdateMass(*b);
 }
@@ -465,25 +459,27 @@ void PhysicsScene::SetMovingOrigin(GameObject* origin) {
 
 bool PhysicsScene::UnderOrigin(const ColliderRecord& r) const {
   const GameObject* origin = origin_.get();
-  const GameObject& o = r.collider->gameObject();
-  return origin && (&o == origin || o.IsChildOf(*origin));
+  if (!origin) return false;
+  const Transform& t = r.collider->transform();
+  return &t == &origin->transform() || t.CarrierAbove() == &origin->transform();
 }
 
 void PhysicsScene::Enlist(ColliderRecord& r) {
   if (r.listed) return;
-  r.carried = UnderOrigin(r);
-  std::vector<ColliderRecord*>& list = r.carried ? carried_ : loose_;
-  r.listIndex = list.size();
-  list.push_back(&r);
   r.listed = true;
+  r.carried = UnderOrigin(r);
+  if (r.carried) return;
+  r.listIndex = loose_.size();
+  loose_.push_back(&r);
 }
 
 void PhysicsScene::Unlist(ColliderRecord& r) {
   if (!r.listed) return;
-  std::vector<ColliderRecord*>& list = r.carried ? carried_ : loose_;
-  list[r.listIndex] = list.back();
-  list[r.listIndex]->listIndex = r.listIndex;
-  list.pop_back();
+  if (!r.carried) {
+    loose_[r.listIndex] = loose_.back();
+    loose_[r.listIndex]->listIndex = r.listIndex;
+    loose_.pop_back();
+  }
   r.listed = false;
   r.carried = false;
 }
@@ -493,9 +489,8 @@ void PhysicsScene::FollowOrigin() {
   if (origin != originSeen_) {
     // Another origin (or none any more): every collider is sorted and placed afresh.
     originSeen_ = origin;
-    std::vector<ColliderRecord*> listed(carried_.begin(), carried_.end());
-    listed.insert(listed.end(), loose_.begin(), loose_.end());
-    for (ColliderRecord* r : listed) {
+    for (auto& r : colliders_) {
+      if (!r->listed) continue;
       Unlist(*r);
       Enlist(*r);
       r->stale = true;

@@ -61,8 +61,7 @@ struct ColliderRecord final : TransformWatcher {
 
   PhysicsScene* scene = nullptr;
   ColliderRecord* nextOnObject = nullptr;
-  size_t slot = 0;     // index in the scene's list: syncs visit moved colliders in that order
-  bool moved = false;  // queued for the next sync
+  size_t slot = 0;  // index in the scene's list: syncs visit moved colliders in that order
   Collider* collider = nullptr;
   uint64_t serial = 0;  // order of entering the physics world: the order of queries and events
   BodyRecord* body = nullptr;
@@ -83,7 +82,7 @@ struct ColliderRecord final : TransformWatcher {
   // Under the moving origin: carried along by it, placed again only when something between it
   // and the origin changed.
   bool carried = false;
-  bool listed = false;  // in carried_ or loose_ (while in the physics world)
+  bool listed = false;  // sorted (while in the physics world); in loose_ unless carried
   size_t listIndex = 0;
   WorldBox box{};      // in the simulation's space, as of the last sync
   btTransform inBody;  // the box's pose in its body's frame
@@ -135,7 +134,6 @@ class PhysicsScene {
   void SetGravity(Vector3 g);
 
   void SetMovingOrigin(GameObject* origin);
-  GameObject* movingOrigin() const { return origin_.get(); }
 
   // Puts moved transforms into Bullet, with bounds fit for queries.
   void Sync();
@@ -189,7 +187,7 @@ class PhysicsScene {
   // The moving origin: its place is where the simulation's space starts (see PhysicsWorld.h).
   void FollowOrigin();
   bool UnderOrigin(const ColliderRecord& r) const;
-  void Enlist(ColliderRecord& r);  // into carried_ or loose_
+  void Enlist(ColliderRecord& r);  // sorted by whether the origin carries it
   void Unlist(ColliderRecord& r);
   btTransform ObjectPose(const BodyRecord& b) const;
   Vector3 ToSimulation(Vector3 world) const { return shifted_ ? world - originAt_ : world; }
@@ -227,19 +225,19 @@ class PhysicsScene {
 
   // In the order they entered the physics world.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-  // Colliders whose transforms changed since the last sync, one bit per slot, so that a sync
-  // visits them in the list's order without sorting (parked ones are left out: they are placed
-  // afresh when they come back).
+  // Colliders whose transforms changed since the last sync (queued for it), one bit per slot, so
+  // that a sync visits them in the list's order without sorting (parked ones are left out: they
+  // are placed afresh when they come back).
   std::vector<uint64_t> movedSlots_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   // The simulation's space is the world's moved by -originAt_, the moving origin's place at the
-  // last sync (zero without one). Colliders in Bullet's world, by whether the origin carries
-  // them.
+  // last sync (zero without one). The colliders in Bullet's world that it does not carry, placed
+  // again whenever it moves.
   Ref<GameObject> origin_;
   const GameObject* originSeen_ = nullptr;
   Vector3 originAt_{};
   bool shifted_ = false;  // originAt_ is not zero
-  std::vector<ColliderRecord*> carried_, loose_;
+  std::vector<ColliderRecord*> loose_;
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;
   std::vector<const ColliderRecord*> sphereScratch_;
