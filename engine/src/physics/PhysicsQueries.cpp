@@ -43,6 +43,29 @@ bool ClipRay(Vector3 origin, Vector3 direction, Vector3 min, Vector3 max, float&
   return true;
 }
 
+// Calls `f` with every proxy whose box in the broadphase's trees overlaps `box`. `stack` is the
+// caller's, kept between calls so that the walk takes nothing from the heap.
+template <class F>
+void ForEachProxyIn(const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
+                    std::vector<const btDbvtNode*>& stack, F&& f) {
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* n = stack.back();
+      stack.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        stack.push_back(n->childs[0]);
+        stack.push_back(n->childs[1]);
+      } else {
+        f(static_cast<const btDbvtProxy*>(n->data));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool PhysicsScene::Accepts(const ColliderRecord& r, uint32_t layerMask,
@@ -71,7 +94,10 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
   exit = std::min(exit, maxDistance);
   if (enter > exit) return std::nullopt;
 
-  struct Walk : btBroadphaseRayCallback {
+  // Each collider the ray meets is weighed on its own, and the nearest wins (ties to the one that
+  // entered first), so the order in which candidates come does not matter, only that every
+  // collider the ray meets is among them.
+  struct Nearest {
     const PhysicsScene* scene;
     Vector3 origin, dir;
     float maxDistance;
@@ -79,7 +105,7 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
     TriggerQuery triggers;
     const ColliderRecord* best = nullptr;
     RayBoxHit bestHit{};
-    bool process(const btBroadphaseProxy* proxy) override {
+    void Weigh(const btBroadphaseProxy* proxy) {
       ForEachRecord(proxy, [this](const ColliderRecord& r) {
         if (!scene->Accepts(r, mask, triggers)) return;
         std::optional<RayBoxHit> hit = IntersectRayBox(origin, dir, r.box);
@@ -90,30 +116,43 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
         best = &r;
         bestHit = *hit;
       });
-      return true;
     }
-  } walk;
-  walk.scene = this;
-  walk.origin = origin;
-  walk.dir = dir;
-  walk.maxDistance = maxDistance;
-  walk.mask = layerMask;
-  walk.triggers = triggers;
-  btVector3 from = ToBullet(origin + dir * enter), to = ToBullet(origin + dir * exit);
-  btVector3 rayDir = ToBullet(dir);
-  for (int axis = 0; axis < 3; ++axis) {
-    walk.m_rayDirectionInverse[axis] =
-        rayDir[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[axis];
-    walk.m_signs[axis] = walk.m_rayDirectionInverse[axis] < 0;
+  } nearest{this, origin, dir, maxDistance, layerMask, triggers};
+  const Vector3 from = origin + dir * enter, to = origin + dir * exit;
+  const int straightAxes = (dir.x == 0) + (dir.y == 0) + (dir.z == 0);
+  if (straightAxes == 2) {
+    // A ray along an axis (the probes down to the ground, the looks ahead along the track) is a
+    // line segment whose bounding box is the segment itself: a box overlap test per tree node
+    // finds the same candidates as the ray's slab test, for less. The pad only adds candidates.
+    const Vector3 pad{0.01f, 0.01f, 0.01f};
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBullet(Vector3::Min(from, to) - pad),
+                                                  ToBullet(Vector3::Max(from, to) + pad));
+    ForEachProxyIn(*broadphase_, box, nodeStack_,
+                   [&](const btBroadphaseProxy* proxy) { nearest.Weigh(proxy); });
+  } else {
+    struct Walk : btBroadphaseRayCallback {
+      Nearest* nearest;
+      bool process(const btBroadphaseProxy* proxy) override {
+        nearest->Weigh(proxy);
+        return true;
+      }
+    } walk;
+    walk.nearest = &nearest;
+    btVector3 rayDir = ToBullet(dir);
+    for (int axis = 0; axis < 3; ++axis) {
+      walk.m_rayDirectionInverse[axis] =
+          rayDir[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[axis];
+      walk.m_signs[axis] = walk.m_rayDirectionInverse[axis] < 0;
+    }
+    walk.m_lambda_max = rayDir.dot(ToBullet(to) - ToBullet(from));
+    broadphase_->rayTest(ToBullet(from), ToBullet(to), walk);
   }
-  walk.m_lambda_max = rayDir.dot(to - from);
-  broadphase_->rayTest(from, to, walk);
-  if (!walk.best) return std::nullopt;
+  if (!nearest.best) return std::nullopt;
   RaycastHit hit;
-  hit.distance = walk.bestHit.distance;
+  hit.distance = nearest.bestHit.distance;
   hit.point = worldOrigin + dir * hit.distance;
-  hit.normal = walk.bestHit.normal;
-  hit.collider = walk.best->collider;
+  hit.normal = nearest.bestHit.normal;
+  hit.collider = nearest.best->collider;
   return hit;
 }
 
@@ -123,30 +162,16 @@ void PhysicsScene::OverlapSphere(std::vector<Collider*>& out, Vector3 center, fl
   if (!(radius >= 0)) return;
   Sync();
   center = ToSimulation(center);
-  struct Gather : btBroadphaseAabbCallback {
-    const PhysicsScene* scene;
-    Vector3 center;
-    float radius;
-    uint32_t mask;
-    TriggerQuery triggers;
-    std::vector<const ColliderRecord*>* found;
-    bool process(const btBroadphaseProxy* proxy) override {
-      ForEachRecord(proxy, [this](const ColliderRecord& r) {
-        if (scene->Accepts(r, mask, triggers) && SphereTouchesBox(center, radius, r.box))
-          found->push_back(&r);
-      });
-      return true;
-    }
-  } gather;
-  gather.scene = this;
-  gather.center = center;
-  gather.radius = radius;
-  gather.mask = layerMask;
-  gather.triggers = triggers;
   sphereScratch_.clear();
-  gather.found = &sphereScratch_;
-  Vector3 extent{radius, radius, radius};
-  broadphase_->aabbTest(ToBullet(center - extent), ToBullet(center + extent), gather);
+  const Vector3 extent{radius, radius, radius};
+  const btDbvtVolume box =
+      btDbvtVolume::FromMM(ToBullet(center - extent), ToBullet(center + extent));
+  ForEachProxyIn(*broadphase_, box, nodeStack_, [&](const btBroadphaseProxy* proxy) {
+    ForEachRecord(proxy, [&](const ColliderRecord& r) {
+      if (Accepts(r, layerMask, triggers) && SphereTouchesBox(center, radius, r.box))
+        sphereScratch_.push_back(&r);
+    });
+  });
   std::sort(sphereScratch_.begin(), sphereScratch_.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
   for (const ColliderRecord* r : sphereScratch_) out.push_back(r->collider);

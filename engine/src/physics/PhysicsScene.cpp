@@ -107,6 +107,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   loose_.reserve(1024);
   bodies_.reserve(16);
   sphereScratch_.reserve(64);
+  nodeStack_.reserve(128);
   movedSlots_.reserve(64);
   touching_.reserve(256);
   previous_.reserve(256);

@@ -241,6 +241,7 @@ class PhysicsScene {
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;
   std::vector<const ColliderRecord*> sphereScratch_;
+  std::vector<const btDbvtNode*> nodeStack_;  // the queries' walk down the broadphase's trees
 
   std::vector<Pair> touching_, previous_;
   std::vector<Event> events_;

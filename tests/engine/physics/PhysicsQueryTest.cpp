@@ -189,15 +189,32 @@ TEST_F(PhysicsQueries, EveryKindOfMoveIsSeenByTheQueryAfterIt) {
     engine::Collider* first;  // the collider the ray meets first
   };
   const Move moves[] = {
-      {"the block the collider is under", [&] { block->transform().SetPosition({-2, 0, 0}); },
-       {-8, 10, 0}, rail},
-      {"the collider's own object", [&] { rail->transform().SetLocalPosition({-4, 3, 0}); },
-       {-6, 10, 0}, rail},
+      {"the block the collider is under",
+       [&] {
+         block->transform().SetPosition({-2, 0, 0});
+       },
+       {-8, 10, 0},
+       rail},
+      {"the collider's own object",
+       [&] {
+         rail->transform().SetLocalPosition({-4, 3, 0});
+       },
+       {-6, 10, 0},
+       rail},
       {"its second collider, with the object", [] {}, {-6, 10, 4}, second},
       {"a new parent", [&] { rail->gameObject().SetParent(nullptr); }, {-6, 10, 4}, second},
-      {"the size alone", [&] { second->SetSize({1, 1, 6}); }, {-6, 10, 6.5f}, second},
+      {"the size alone",
+       [&] {
+         second->SetSize({1, 1, 6});
+       },
+       {-6, 10, 6.5f},
+       second},
       {"a removed neighbour", [&] { world().DestroyImmediate(rail); }, {-6, 10, 2}, second},
-      {"after the removal", [&] { second->transform().SetPosition({3, 3, -7}); }, {3, 10, -3},
+      {"after the removal",
+       [&] {
+         second->transform().SetPosition({3, 3, -7});
+       },
+       {3, 10, -3},
        second},
   };
   for (const Move& m : moves) {
@@ -261,3 +278,94 @@ TEST_F(PhysicsQueries, HitsOnABodyNameTheBodyAndItsChildCollider) {
 }
 
 }  // namespace
+
+// The nearest of many boxes, as a plain walk over every box finds it: rays along the axes (the
+// game's probes and looks ahead) and slanted ones, in a crowd of boxes both while they are new
+// to the broadphase and after steps have settled its trees.
+TEST_F(PhysicsQueries, EveryRayFindsTheNearestOfACrowdOfBoxes) {
+  engine::Random random(11);
+  struct Placed {
+    engine::BoxCollider* box;
+    Vector3 min, max;
+  };
+  std::vector<Placed> crowd;
+  for (int i = 0; i < 300; ++i) {
+    const Vector3 centre{random.Range(-40.0f, 40.0f), random.Range(20.0f, 40.0f),
+                         random.Range(-40.0f, 40.0f)};
+    const Vector3 size{random.Range(0.2f, 6.0f), random.Range(0.2f, 3.0f),
+                       random.Range(0.2f, 6.0f)};
+    engine::BoxCollider* box = MakeBox(world(), "Crowd", centre, size);
+    crowd.push_back({box, centre - size * 0.5f, centre + size * 0.5f});
+  }
+  // The distance along a ray to where it enters a box, or a negative number (also from inside:
+  // a ray does not see the box it starts in).
+  auto enterAt = [](Vector3 from, Vector3 dir, const Placed& p) {
+    float enter = -1e9f, exit = 1e9f;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (dir[axis] == 0) {
+        if (from[axis] < p.min[axis] || from[axis] > p.max[axis]) return -1.0f;
+        continue;
+      }
+      float t0 = (p.min[axis] - from[axis]) / dir[axis],
+            t1 = (p.max[axis] - from[axis]) / dir[axis];
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      exit = std::min(exit, t1);
+    }
+    return enter <= exit && enter >= 0 ? enter : -1.0f;
+  };
+  const Vector3 straight[] = {Vector3::Down(), Vector3::Up(),    Vector3::Forward(),
+                              Vector3::Back(), Vector3::Right(), Vector3::Left()};
+  for (int settled = 0; settled < 2; ++settled) {
+    SCOPED_TRACE(settled ? "after steps" : "new to the broadphase");
+    if (settled) StepFrames(10);
+    int hits = 0;
+    for (int ray = 0; ray < 400; ++ray) {
+      // Most rays are aimed at a box of the crowd, from outside or from within.
+      const Placed& aim = crowd[static_cast<size_t>(random.Range(0, 300))];
+      const Vector3 target =
+          aim.min +
+          Vector3::Scale(aim.max - aim.min, {random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f),
+                                             random.Range(0.0f, 1.0f)});
+      Vector3 dir, from;
+      if (ray % 2) {
+        dir = straight[ray / 2 % 6];
+        from = target - dir * random.Range(-2.0f, 20.0f);
+      } else {
+        from = {random.Range(-45.0f, 45.0f), random.Range(15.0f, 45.0f),
+                random.Range(-45.0f, 45.0f)};
+        dir = ray % 4 ? (target - from).Normalized()
+                      : Vector3{random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                                random.Range(-1.0f, 1.0f)}
+                            .Normalized();
+      }
+      const float length = ray % 3 ? 30.0f : PhysicsWorld::kUnlimited;
+      const Placed* nearest = nullptr;
+      float best = 0, second = 1e9f;
+      for (const Placed& p : crowd) {
+        const float d = enterAt(from, dir, p);
+        if (d < 0 || d > length) continue;
+        if (!nearest || d < best) {
+          second = nearest ? best : second;
+          nearest = &p;
+          best = d;
+        } else {
+          second = std::min(second, d);
+        }
+      }
+      auto hit = physics().Raycast(from, dir, length, Mask({"Default"}));
+      SCOPED_TRACE(ray);
+      if (!nearest) {
+        EXPECT_FALSE(hit);
+        continue;
+      }
+      ++hits;
+      ASSERT_TRUE(hit);
+      EXPECT_NEAR(hit->distance, best, 1e-3f);
+      if (second - best > 1e-3f) {
+        EXPECT_EQ(hit->collider, nearest->box);
+      }
+    }
+    EXPECT_GT(hits, 200) << "the rays should mostly meet boxes";
+  }
+}
