@@ -97,8 +97,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   // of the sync.
   broadphase_->m_deferedcollide = true;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), configuration_.get());
+  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                              configuration_.get());
   dynamics_->setGravity(ToBullet(gravity_));
   // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
   dynamics_->setForceUpdateAllAabbs(false);
@@ -213,10 +213,11 @@ void PhysicsScene::Attach(ColliderRecord& r) {
   o->setCollisionFlags(o->getCollisionFlags() | flags);
   o->setUserPointer(&r);
   o->setUserIndex(kColliderTag);
+  // A static object sleeps from here on (see DynamicsWorld): it is only looked at when something
+  // awake comes near, and Bullet leaves its bounds alone; the sync refreshes those of the ones
+  // that moved. A body's trigger stays awake, as the body's kinematic part.
   dynamics_->addCollisionObject(o.get(), r.category, CategoryMask(r.category));
-  // Asleep, static objects are only looked at when something awake comes near, and Bullet
-  // leaves their bounds alone; the sync refreshes those of the ones that moved.
-  o->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  if (r.body) o->forceActivationState(DISABLE_DEACTIVATION);
   r.object = std::move(o);
   if (r.body) r.body->triggers.push_back(&r);
 }

@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "physics/BoxMath.h"
 #include "physics/Broadphase.h"
+#include "physics/DynamicsWorld.h"
 
 namespace engine::physics {
 
@@ -220,7 +221,7 @@ class PhysicsScene {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<FilteredDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<DynamicsWorld> dynamics_;
   btSphereShape placeholderShape_{0.05f};
 
   // In the order they entered the physics world.
