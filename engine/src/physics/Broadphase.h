@@ -40,12 +40,18 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   bool Quiet(int group, int mask) const;
   // Bullet's collide step, searching with Search.
   void Collide(btDispatcher* dispatcher);
+  struct LoudPair {
+    const btDbvtNode* a;
+    const btDbvtNode* b;
+    bool loudA, loudB;  // a loud proxy lies below the node
+  };
+
   // Bullet's tree-against-tree search, without the subtree pairs of quiet proxies only (kept in
   // skipped_ instead).
   void Search(const btDbvtNode* root0, const btDbvtNode* root1);
   void Offer(const btDbvtNode* a, const btDbvtNode* b);
-  template <class Skip, class Leaf>
-  bool Walk(NodePair start, Skip skip, Leaf leaf);
+  template <class Leaf>
+  bool Walk(NodePair start, Leaf leaf);
   // How many leaf pairs Bullet's search would have found in the skipped subtree pairs, counting
   // no further than `enough`.
   int CountSkipped(int enough);
@@ -59,6 +65,7 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   int quietGroups_;
   std::vector<btDbvtProxy*> loud_;
   std::vector<NodePair> stack_, skipped_;
+  std::vector<LoudPair> loudStack_;
   struct Slot {
     const btDbvtNode* node = nullptr;
     uint32_t round = 0;  // the step the node was marked in
