@@ -29,6 +29,7 @@ FilteredDbvtBroadphase::FilteredDbvtBroadphase(int quietGroups) : quietGroups_(q
   marks_.resize(size_t{1} << markBits_);
   stack_.reserve(256);
   loudStack_.reserve(256);
+  rayStack_.reserve(128);
   skipped_.reserve(256);
 }
 

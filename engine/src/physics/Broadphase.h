@@ -31,6 +31,13 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
+  // Bullet's ray walk over both trees (its test on the same values, in its order), telling
+  // `leaf` of each proxy whose bounds the segment from `from` may reach, with a stack kept from
+  // ray to ray: queries are made several times a frame, and the result is the exact tests'.
+  template <class Leaf>
+  void RayWalk(const btVector3& from, const btVector3& directionInverse,
+               const unsigned int signs[3], btScalar lambdaMax, Leaf&& leaf);
+
  private:
   struct NodePair {
     const btDbvtNode* a;
@@ -66,6 +73,7 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   std::vector<btDbvtProxy*> loud_;
   std::vector<NodePair> stack_, skipped_;
   std::vector<LoudPair> loudStack_;
+  std::vector<const btDbvtNode*> rayStack_;
   struct Slot {
     const btDbvtNode* node = nullptr;
     uint32_t round = 0;  // the step the node was marked in
@@ -75,5 +83,29 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   size_t marked_ = 0;
   uint32_t round_ = 0;
 };
+
+template <class Leaf>
+void FilteredDbvtBroadphase::RayWalk(const btVector3& from, const btVector3& directionInverse,
+                                     const unsigned int signs[3], btScalar lambdaMax, Leaf&& leaf) {
+  for (const btDbvt& set : m_sets) {
+    if (!set.m_root) continue;
+    rayStack_.clear();
+    rayStack_.push_back(set.m_root);
+    while (!rayStack_.empty()) {
+      const btDbvtNode* node = rayStack_.back();
+      rayStack_.pop_back();
+      // Bullet's walk takes the node's bounds less the zero-sized box of a ray: the same values.
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      btScalar enter = 1;
+      if (!btRayAabb2(from, directionInverse, signs, bounds, enter, 0, lambdaMax)) continue;
+      if (node->isinternal()) {
+        rayStack_.push_back(node->childs[0]);
+        rayStack_.push_back(node->childs[1]);
+      } else {
+        leaf(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+}
 
 }  // namespace engine::physics

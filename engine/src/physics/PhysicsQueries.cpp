@@ -71,49 +71,36 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
   exit = std::min(exit, maxDistance);
   if (enter > exit) return std::nullopt;
 
-  struct Walk : btBroadphaseRayCallback {
-    const PhysicsScene* scene;
-    Vector3 origin, dir;
-    float maxDistance;
-    uint32_t mask;
-    TriggerQuery triggers;
-    const ColliderRecord* best = nullptr;
-    RayBoxHit bestHit{};
-    bool process(const btBroadphaseProxy* proxy) override {
-      ForEachRecord(proxy, [this](const ColliderRecord& r) {
-        if (!scene->Accepts(r, mask, triggers)) return;
-        std::optional<RayBoxHit> hit = IntersectRayBox(origin, dir, r.box);
-        if (!hit || hit->distance > maxDistance) return;
-        if (best && (hit->distance > bestHit.distance ||
-                     (hit->distance == bestHit.distance && r.serial > best->serial)))
-          return;
-        best = &r;
-        bestHit = *hit;
-      });
-      return true;
-    }
-  } walk;
-  walk.scene = this;
-  walk.origin = origin;
-  walk.dir = dir;
-  walk.maxDistance = maxDistance;
-  walk.mask = layerMask;
-  walk.triggers = triggers;
+  const ColliderRecord* best = nullptr;
+  RayBoxHit bestHit{};
+  auto visit = [&](const btBroadphaseProxy* proxy) {
+    ForEachRecord(proxy, [&](const ColliderRecord& r) {
+      if (!Accepts(r, layerMask, triggers)) return;
+      std::optional<RayBoxHit> hit = IntersectRayBox(origin, dir, r.box);
+      if (!hit || hit->distance > maxDistance) return;
+      if (best && (hit->distance > bestHit.distance ||
+                   (hit->distance == bestHit.distance && r.serial > best->serial)))
+        return;
+      best = &r;
+      bestHit = *hit;
+    });
+  };
   btVector3 from = ToBullet(origin + dir * enter), to = ToBullet(origin + dir * exit);
   btVector3 rayDir = ToBullet(dir);
+  btVector3 directionInverse;
+  unsigned int signs[3];
   for (int axis = 0; axis < 3; ++axis) {
-    walk.m_rayDirectionInverse[axis] =
+    directionInverse[axis] =
         rayDir[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[axis];
-    walk.m_signs[axis] = walk.m_rayDirectionInverse[axis] < 0;
+    signs[axis] = directionInverse[axis] < 0;
   }
-  walk.m_lambda_max = rayDir.dot(to - from);
-  broadphase_->rayTest(from, to, walk);
-  if (!walk.best) return std::nullopt;
+  broadphase_->RayWalk(from, directionInverse, signs, rayDir.dot(to - from), visit);
+  if (!best) return std::nullopt;
   RaycastHit hit;
-  hit.distance = walk.bestHit.distance;
+  hit.distance = bestHit.distance;
   hit.point = worldOrigin + dir * hit.distance;
-  hit.normal = walk.bestHit.normal;
-  hit.collider = walk.best->collider;
+  hit.normal = bestHit.normal;
+  hit.collider = best->collider;
   return hit;
 }
 
