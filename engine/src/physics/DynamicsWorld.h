@@ -1,8 +1,8 @@
 // Bullet's discrete dynamics world, with the walks it makes over every collision object at each
 // step going over the objects that can move only.
 //
-// Bullet visits every object of its world three times a step: for kinematic velocities, for
-// bounds, and twice more for the simulation islands. A track holds a hundred static colliders
+// Bullet visits every object of its world four times a step: for kinematic velocities, for
+// bounds, and twice for the simulation islands. A track holds a hundred static colliders
 // and the scene a few bodies, so those walks were mostly over objects that never change. Here a
 // static collision object (not a body) sleeps from the moment it joins the world, which is what
 // Bullet's own walks would leave it as: asleep, Bullet never refreshes its bounds, nothing wakes

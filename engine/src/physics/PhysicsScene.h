@@ -87,7 +87,7 @@ struct ColliderRecord final : TransformWatcher {
   bool listed = false;  // sorted (while in the physics world); in loose_ unless carried
   size_t listIndex = 0;
   WorldBox box{};       // in the simulation's space, as of the last sync
-  Vector3 worldCenter;  // box's centre in world space
+  Vector3 worldCenter;  // the box's centre in world space, as of the last sync
   btTransform inBody;   // the box's pose in its body's frame
   // Half the size of Bullet's bounds of a static object (the shape's, turned by the object's
   // basis), while that basis and the shape stay as they are.
