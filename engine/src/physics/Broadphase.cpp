@@ -28,6 +28,8 @@ FilteredDbvtBroadphase::FilteredDbvtBroadphase(int quietGroups) : quietGroups_(q
   markBits_ = 8;
   marks_.resize(size_t{1} << markBits_);
   stack_.reserve(256);
+  loudStack_.reserve(256);
+  walkStack_.reserve(128);
   skipped_.reserve(256);
 }
 
@@ -128,17 +130,15 @@ void FilteredDbvtBroadphase::Collide(btDispatcher* dispatcher) {
   m_updates_call /= 2;
 }
 
-// Bullet's tree-against-tree walk, node pairs pushed in its order. `skip` may take a pair of
-// subtrees out of the walk (the order of the rest stays as it was); `leaf` is told of each pair
+// Bullet's tree-against-tree walk, node pairs pushed in its order; `leaf` is told of each pair
 // of overlapping leaves and stops the walk by returning false.
-template <class Skip, class Leaf>
-bool FilteredDbvtBroadphase::Walk(NodePair start, Skip skip, Leaf leaf) {
+template <class Leaf>
+bool FilteredDbvtBroadphase::Walk(NodePair start, Leaf leaf) {
   stack_.clear();
   stack_.push_back(start);
   while (!stack_.empty()) {
     const NodePair p = stack_.back();
     stack_.pop_back();
-    if (skip(p)) continue;
     if (p.a == p.b) {
       if (p.a->isinternal()) {
         stack_.push_back({p.a->childs[0], p.a->childs[0]});
@@ -169,17 +169,56 @@ bool FilteredDbvtBroadphase::Walk(NodePair start, Skip skip, Leaf leaf) {
 
 void FilteredDbvtBroadphase::Search(const btDbvtNode* root0, const btDbvtNode* root1) {
   if (!root0 || !root1) return;
-  Walk(
-      {root0, root1},
-      [this](const NodePair& p) {
-        if (Marked(p.a) || Marked(p.b)) return false;
-        skipped_.push_back(p);
-        return true;
-      },
-      [this](const btDbvtNode* a, const btDbvtNode* b) {
-        Offer(a, b);
-        return true;
-      });
+  // Bullet's walk, with whether each side is loud carried along: a quiet node's children are
+  // quiet too, so only a loud node's children are looked up, and a pair of quiet sides is set
+  // aside as it comes up instead of when the walk would reach it (the order of the rest stays).
+  loudStack_.clear();
+  auto add = [this](const btDbvtNode* a, bool loudA, const btDbvtNode* b, bool loudB) {
+    if (loudA || loudB)
+      loudStack_.push_back({a, b, loudA, loudB});
+    else
+      skipped_.push_back({a, b});
+  };
+  add(root0, Marked(root0), root1, Marked(root1));
+  while (!loudStack_.empty()) {
+    const LoudPair p = loudStack_.back();
+    loudStack_.pop_back();
+    if (p.a == p.b) {
+      if (p.a->isinternal()) {
+        const btDbvtNode* c0 = p.a->childs[0];
+        const btDbvtNode* c1 = p.a->childs[1];
+        const bool loud0 = Marked(c0), loud1 = Marked(c1);  // p.a is loud
+        add(c0, loud0, c0, loud0);
+        add(c1, loud1, c1, loud1);
+        add(c0, loud0, c1, loud1);
+      }
+    } else if (Intersect(p.a->volume, p.b->volume)) {
+      if (p.a->isinternal()) {
+        const btDbvtNode* a0 = p.a->childs[0];
+        const btDbvtNode* a1 = p.a->childs[1];
+        const bool loudA0 = p.loudA && Marked(a0), loudA1 = p.loudA && Marked(a1);
+        if (p.b->isinternal()) {
+          const btDbvtNode* b0 = p.b->childs[0];
+          const btDbvtNode* b1 = p.b->childs[1];
+          const bool loudB0 = p.loudB && Marked(b0), loudB1 = p.loudB && Marked(b1);
+          add(a0, loudA0, b0, loudB0);
+          add(a1, loudA1, b0, loudB0);
+          add(a0, loudA0, b1, loudB1);
+          add(a1, loudA1, b1, loudB1);
+        } else {
+          add(a0, loudA0, p.b, p.loudB);
+          add(a1, loudA1, p.b, p.loudB);
+        }
+      } else if (p.b->isinternal()) {
+        const btDbvtNode* b0 = p.b->childs[0];
+        const btDbvtNode* b1 = p.b->childs[1];
+        add(p.a, p.loudA, b0, p.loudB && Marked(b0));
+        add(p.a, p.loudA, b1, p.loudB && Marked(b1));
+      } else {
+        Offer(p.a, p.b);
+      }
+    }
+  }
 }
 
 void FilteredDbvtBroadphase::Offer(const btDbvtNode* a, const btDbvtNode* b) {
@@ -192,9 +231,9 @@ void FilteredDbvtBroadphase::Offer(const btDbvtNode* a, const btDbvtNode* b) {
 int FilteredDbvtBroadphase::CountSkipped(int enough) {
   int count = 0;
   for (const NodePair& skipped : skipped_) {
-    const bool more = Walk(
-        skipped, [](const NodePair&) { return false; },
-        [&count, enough](const btDbvtNode*, const btDbvtNode*) { return ++count < enough; });
+    const bool more = Walk(skipped, [&count, enough](const btDbvtNode*, const btDbvtNode*) {
+      return ++count < enough;
+    });
     if (!more) return count;
   }
   return count;

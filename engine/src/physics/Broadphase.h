@@ -31,6 +31,17 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
+  // Bullet's ray walk over both trees (its test on the same values, in its order), telling
+  // `leaf` of each proxy whose bounds the segment from `from` may reach, with a stack kept from
+  // ray to ray: queries are made several times a frame, and the result is the exact tests'.
+  template <class Leaf>
+  void RayWalk(const btVector3& from, const btVector3& directionInverse,
+               const unsigned int signs[3], btScalar lambdaMax, Leaf&& leaf);
+  // The same over the proxies whose bounds in the trees overlap `box` (Bullet's box test), also
+  // with the kept stack.
+  template <class Leaf>
+  void BoxWalk(const btDbvtVolume& box, Leaf&& leaf);
+
  private:
   struct NodePair {
     const btDbvtNode* a;
@@ -40,12 +51,18 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   bool Quiet(int group, int mask) const;
   // Bullet's collide step, searching with Search.
   void Collide(btDispatcher* dispatcher);
+  struct LoudPair {
+    const btDbvtNode* a;
+    const btDbvtNode* b;
+    bool loudA, loudB;  // a loud proxy lies below the node
+  };
+
   // Bullet's tree-against-tree search, without the subtree pairs of quiet proxies only (kept in
   // skipped_ instead).
   void Search(const btDbvtNode* root0, const btDbvtNode* root1);
   void Offer(const btDbvtNode* a, const btDbvtNode* b);
-  template <class Skip, class Leaf>
-  bool Walk(NodePair start, Skip skip, Leaf leaf);
+  template <class Leaf>
+  bool Walk(NodePair start, Leaf leaf);
   // How many leaf pairs Bullet's search would have found in the skipped subtree pairs, counting
   // no further than `enough`.
   int CountSkipped(int enough);
@@ -59,6 +76,8 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   int quietGroups_;
   std::vector<btDbvtProxy*> loud_;
   std::vector<NodePair> stack_, skipped_;
+  std::vector<LoudPair> loudStack_;
+  std::vector<const btDbvtNode*> walkStack_;  // of RayWalk and BoxWalk
   struct Slot {
     const btDbvtNode* node = nullptr;
     uint32_t round = 0;  // the step the node was marked in
@@ -68,5 +87,49 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   size_t marked_ = 0;
   uint32_t round_ = 0;
 };
+
+template <class Leaf>
+void FilteredDbvtBroadphase::RayWalk(const btVector3& from, const btVector3& directionInverse,
+                                     const unsigned int signs[3], btScalar lambdaMax, Leaf&& leaf) {
+  for (const btDbvt& set : m_sets) {
+    if (!set.m_root) continue;
+    walkStack_.clear();
+    walkStack_.push_back(set.m_root);
+    while (!walkStack_.empty()) {
+      const btDbvtNode* node = walkStack_.back();
+      walkStack_.pop_back();
+      // Bullet's walk takes the node's bounds less the zero-sized box of a ray: the same values.
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      btScalar enter = 1;
+      if (!btRayAabb2(from, directionInverse, signs, bounds, enter, 0, lambdaMax)) continue;
+      if (node->isinternal()) {
+        walkStack_.push_back(node->childs[0]);
+        walkStack_.push_back(node->childs[1]);
+      } else {
+        leaf(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+}
+
+template <class Leaf>
+void FilteredDbvtBroadphase::BoxWalk(const btDbvtVolume& box, Leaf&& leaf) {
+  for (const btDbvt& set : m_sets) {
+    if (!set.m_root) continue;
+    walkStack_.clear();
+    walkStack_.push_back(set.m_root);
+    while (!walkStack_.empty()) {
+      const btDbvtNode* node = walkStack_.back();
+      walkStack_.pop_back();
+      if (!Intersect(node->volume, box)) continue;
+      if (node->isinternal()) {
+        walkStack_.push_back(node->childs[0]);
+        walkStack_.push_back(node->childs[1]);
+      } else {
+        leaf(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+}
 
 }  // namespace engine::physics

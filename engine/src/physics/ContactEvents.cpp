@@ -36,11 +36,14 @@ void PhysicsScene::GatherPairs() {
       if (point.getDistance() > kContactOffset) continue;
       ColliderRecord* r0 = RecordOf(m->getBody0(), point.m_index0);
       ColliderRecord* r1 = RecordOf(m->getBody1(), point.m_index1);
-      if (!r0 || !r1 || r0 == r1 || (r0->body && r0->body == r1->body)) continue;
+      if (!r0 || !r1) continue;
+      if (r1->serial < r0->serial) std::swap(r0, r1);
+      // The manifold's other points mostly repeat the pair just taken (which passed the tests
+      // below).
+      if (!touching_.empty() && touching_.back().a == r0 && touching_.back().b == r1) continue;
+      if (r0 == r1 || (r0->body && r0->body == r1->body)) continue;
       // Pairs Bullet kept from before a body changed kind may no longer count.
       if (!Interacts(r0->category, r1->category)) continue;
-      if (r1->serial < r0->serial) std::swap(r0, r1);
-      if (!touching_.empty() && touching_.back().a == r0 && touching_.back().b == r1) continue;
       bool trigger = r0->collider->isTrigger() || r1->collider->isTrigger();
       touching_.push_back({r0, r1, r0->serial, r1->serial, i, trigger});
     }

@@ -43,29 +43,6 @@ bool ClipRay(Vector3 origin, Vector3 direction, Vector3 min, Vector3 max, float&
   return true;
 }
 
-// Calls `f` with every proxy whose box in the broadphase's trees overlaps `box`. `stack` is the
-// caller's, kept between calls so that the walk takes nothing from the heap.
-template <class F>
-void ForEachProxyIn(const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
-                    std::vector<const btDbvtNode*>& stack, F&& f) {
-  for (const btDbvt& tree : broadphase.m_sets) {
-    if (!tree.m_root) continue;
-    stack.clear();
-    stack.push_back(tree.m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* n = stack.back();
-      stack.pop_back();
-      if (!Intersect(n->volume, box)) continue;
-      if (n->isinternal()) {
-        stack.push_back(n->childs[0]);
-        stack.push_back(n->childs[1]);
-      } else {
-        f(static_cast<const btDbvtProxy*>(n->data));
-      }
-    }
-  }
-}
-
 }  // namespace
 
 bool PhysicsScene::Accepts(const ColliderRecord& r, uint32_t layerMask,
@@ -97,62 +74,47 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
   // Each collider the ray meets is weighed on its own, and the nearest wins (ties to the one that
   // entered first), so the order in which candidates come does not matter, only that every
   // collider the ray meets is among them.
-  struct Nearest {
-    const PhysicsScene* scene;
-    Vector3 origin, dir;
-    float maxDistance;
-    uint32_t mask;
-    TriggerQuery triggers;
-    const ColliderRecord* best = nullptr;
-    RayBoxHit bestHit{};
-    void Weigh(const btBroadphaseProxy* proxy) {
-      ForEachRecord(proxy, [this](const ColliderRecord& r) {
-        if (!scene->Accepts(r, mask, triggers)) return;
-        std::optional<RayBoxHit> hit = IntersectRayBox(origin, dir, r.box);
-        if (!hit || hit->distance > maxDistance) return;
-        if (best && (hit->distance > bestHit.distance ||
-                     (hit->distance == bestHit.distance && r.serial > best->serial)))
-          return;
-        best = &r;
-        bestHit = *hit;
-      });
-    }
-  } nearest{this, origin, dir, maxDistance, layerMask, triggers};
-  const Vector3 from = origin + dir * enter, to = origin + dir * exit;
-  const int straightAxes = (dir.x == 0) + (dir.y == 0) + (dir.z == 0);
-  if (straightAxes == 2) {
+  const ColliderRecord* best = nullptr;
+  RayBoxHit bestHit{};
+  auto visit = [&](const btBroadphaseProxy* proxy) {
+    ForEachRecord(proxy, [&](const ColliderRecord& r) {
+      if (!Accepts(r, layerMask, triggers)) return;
+      std::optional<RayBoxHit> hit = IntersectRayBox(origin, dir, r.box);
+      if (!hit || hit->distance > maxDistance) return;
+      if (best && (hit->distance > bestHit.distance ||
+                   (hit->distance == bestHit.distance && r.serial > best->serial)))
+        return;
+      best = &r;
+      bestHit = *hit;
+    });
+  };
+  const Vector3 start = origin + dir * enter, end = origin + dir * exit;
+  if ((dir.x == 0) + (dir.y == 0) + (dir.z == 0) == 2) {
     // A ray along an axis (the probes down to the ground, the looks ahead along the track) is a
     // line segment whose bounding box is the segment itself: a box overlap test per tree node
     // finds the same candidates as the ray's slab test, for less. The pad only adds candidates.
     const Vector3 pad{0.01f, 0.01f, 0.01f};
-    const btDbvtVolume box = btDbvtVolume::FromMM(ToBullet(Vector3::Min(from, to) - pad),
-                                                  ToBullet(Vector3::Max(from, to) + pad));
-    ForEachProxyIn(*broadphase_, box, nodeStack_,
-                   [&](const btBroadphaseProxy* proxy) { nearest.Weigh(proxy); });
+    broadphase_->BoxWalk(btDbvtVolume::FromMM(ToBullet(Vector3::Min(start, end) - pad),
+                                              ToBullet(Vector3::Max(start, end) + pad)),
+                         visit);
   } else {
-    struct Walk : btBroadphaseRayCallback {
-      Nearest* nearest;
-      bool process(const btBroadphaseProxy* proxy) override {
-        nearest->Weigh(proxy);
-        return true;
-      }
-    } walk;
-    walk.nearest = &nearest;
+    btVector3 from = ToBullet(start), to = ToBullet(end);
     btVector3 rayDir = ToBullet(dir);
+    btVector3 directionInverse;
+    unsigned int signs[3];
     for (int axis = 0; axis < 3; ++axis) {
-      walk.m_rayDirectionInverse[axis] =
+      directionInverse[axis] =
           rayDir[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[axis];
-      walk.m_signs[axis] = walk.m_rayDirectionInverse[axis] < 0;
+      signs[axis] = directionInverse[axis] < 0;
     }
-    walk.m_lambda_max = rayDir.dot(ToBullet(to) - ToBullet(from));
-    broadphase_->rayTest(ToBullet(from), ToBullet(to), walk);
+    broadphase_->RayWalk(from, directionInverse, signs, rayDir.dot(to - from), visit);
   }
-  if (!nearest.best) return std::nullopt;
+  if (!best) return std::nullopt;
   RaycastHit hit;
-  hit.distance = nearest.bestHit.distance;
+  hit.distance = bestHit.distance;
   hit.point = worldOrigin + dir * hit.distance;
-  hit.normal = nearest.bestHit.normal;
-  hit.collider = nearest.best->collider;
+  hit.normal = bestHit.normal;
+  hit.collider = best->collider;
   return hit;
 }
 
@@ -164,14 +126,14 @@ void PhysicsScene::OverlapSphere(std::vector<Collider*>& out, Vector3 center, fl
   center = ToSimulation(center);
   sphereScratch_.clear();
   const Vector3 extent{radius, radius, radius};
-  const btDbvtVolume box =
-      btDbvtVolume::FromMM(ToBullet(center - extent), ToBullet(center + extent));
-  ForEachProxyIn(*broadphase_, box, nodeStack_, [&](const btBroadphaseProxy* proxy) {
-    ForEachRecord(proxy, [&](const ColliderRecord& r) {
-      if (Accepts(r, layerMask, triggers) && SphereTouchesBox(center, radius, r.box))
-        sphereScratch_.push_back(&r);
-    });
-  });
+  broadphase_->BoxWalk(
+      btDbvtVolume::FromMM(ToBullet(center - extent), ToBullet(center + extent)),
+      [&](const btBroadphaseProxy* proxy) {
+        ForEachRecord(proxy, [&](const ColliderRecord& r) {
+          if (Accepts(r, layerMask, triggers) && SphereTouchesBox(center, radius, r.box))
+            sphereScratch_.push_back(&r);
+        });
+      });
   std::sort(sphereScratch_.begin(), sphereScratch_.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
   for (const ColliderRecord* r : sphereScratch_) out.push_back(r->collider);

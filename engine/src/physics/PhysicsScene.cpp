@@ -1,7 +1,6 @@
 #include "physics/PhysicsScene.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -97,8 +96,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   // of the sync.
   broadphase_->m_deferedcollide = true;
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), configuration_.get());
+  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                              configuration_.get());
   dynamics_->setGravity(ToBullet(gravity_));
   // Static colliders are moved by the sync, one by one; Bullet need not refresh them all.
   dynamics_->setForceUpdateAllAabbs(false);
@@ -107,8 +106,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   loose_.reserve(1024);
   bodies_.reserve(16);
   sphereScratch_.reserve(64);
-  nodeStack_.reserve(128);
-  movedSlots_.reserve(64);
+  movedSlots_.Reserve(4096);
   touching_.reserve(256);
   previous_.reserve(256);
   events_.reserve(128);
@@ -174,6 +172,7 @@ bool PhysicsScene::RefreshWorldBox(ColliderRecord& r) {
     Quaternion toBody = Quaternion::Inverse(bt.rotation());
     r.inBody = ToBullet(toBody * (r.box.center - bt.position()), toBody * r.box.rotation);
   }
+  r.worldCenter = r.box.center;
   r.box.center = ToSimulation(r.box.center);
   return resized;
 }
@@ -214,10 +213,11 @@ void PhysicsScene::Attach(ColliderRecord& r) {
   o->setCollisionFlags(o->getCollisionFlags() | flags);
   o->setUserPointer(&r);
   o->setUserIndex(kColliderTag);
+  // A static object sleeps from here on (see DynamicsWorld): it is only looked at when something
+  // awake comes near, and Bullet leaves its bounds alone; the sync refreshes those of the ones
+  // that moved. A body's trigger stays awake, as the body's kinematic part.
   dynamics_->addCollisionObject(o.get(), r.category, CategoryMask(r.category));
-  // Asleep, static objects are only looked at when something awake comes near, and Bullet
-  // leaves their bounds alone; the sync refreshes those of the ones that moved.
-  o->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  if (r.body) o->forceActivationState(DISABLE_DEACTIVATION);
   r.object = std::move(o);
   if (r.body) r.body->triggers.push_back(&r);
 }
@@ -282,22 +282,9 @@ void PhysicsScene::RemoveCollider(Collider& c) {
   c.record_ = nullptr;
   Unwatch(*r);
   const size_t slot = r->slot;
-  if (slot / 64 < movedSlots_.size()) CloseMovedSlot(slot);
+  movedSlots_.Close(slot);
   colliders_.erase(colliders_.begin() + static_cast<std::ptrdiff_t>(slot));
   for (size_t i = slot; i < colliders_.size(); ++i) colliders_[i]->slot = i;
-}
-
-void PhysicsScene::CloseMovedSlot(size_t slot) {
-  const size_t first = slot / 64;
-  const unsigned bit = slot % 64;
-  const uint64_t word = movedSlots_[first];
-  const uint64_t below = word & ((uint64_t{1} << bit) - 1);
-  const uint64_t above = bit == 63 ? 0 : (word >> (bit + 1)) << bit;
-  movedSlots_[first] = below | above;
-  for (size_t w = first; w < movedSlots_.size(); ++w) {
-    if (w > first) movedSlots_[w] >>= 1;
-    if (w + 1 < movedSlots_.size()) movedSlots_[w] |= (movedSlots_[w + 1] & 1) << 63;
-  }
 }
 
 void PhysicsScene::Watch(ColliderRecord& r) {
@@ -336,9 +323,7 @@ void ColliderRecord::TransformMoved(Transform&, bool withinCarrier) {
 
 void PhysicsScene::NoteMoved(ColliderRecord& r) {
   if (r.parked) return;
-  const size_t word = r.slot / 64;
-  if (word >= movedSlots_.size()) movedSlots_.resize(word + 1, 0);
-  movedSlots_[word] |= uint64_t{1} << (r.slot % 64);
+  movedSlots_.Insert(r.slot);
 }
 
 void PhysicsScene::ColliderChanged(Collider& c) {
@@ -360,7 +345,18 @@ void PhysicsScene::ColliderShapeChanged(Collider& c) {
 
 void PhysicsScene::SyncCollider(ColliderRecord& r) {
   const Transform& t = r.collider->transform();
-  if (t.version() == r.seenVersion && !r.shapeDirty && !r.stale) return;
+  if (t.version() == r.seenVersion && !r.shapeDirty) {
+    if (!r.stale) return;
+    if (!r.carried) {
+      // Only the origin moved. What the origin does not carry keeps its world placement while its
+      // version stays (coming out from under a carrier counts as a move), and with it its box and
+      // its pose in its body, to the bit: its place in the simulation's space is all that changed.
+      r.stale = false;
+      r.box.center = ToSimulation(r.worldCenter);
+      PlaceCollider(r, r.inBody, r.box.rotation, false);
+      return;
+    }
+  }
   r.stale = false;
   // A collider moved under another object may belong to another body now. Getting another
   // parent, here or further up, gives the transform a new turn stamp: one that only moved kept
@@ -384,9 +380,14 @@ void PhysicsScene::SyncCollider(ColliderRecord& r) {
       }
     }
   }
-  btTransform oldInBody = r.inBody;
+  const btTransform oldInBody = r.inBody;
   const Quaternion oldRotation = r.box.rotation;
-  bool resized = RefreshWorldBox(r);
+  const bool resized = RefreshWorldBox(r);
+  PlaceCollider(r, oldInBody, oldRotation, resized);
+}
+
+void PhysicsScene::PlaceCollider(ColliderRecord& r, const btTransform& oldInBody,
+                                 const Quaternion& oldRotation, bool resized) {
   if (r.object) {
     // A collider that only moved keeps its basis: the same rotation gives the same bits, without
     // turning the quaternion into a matrix again.
@@ -440,12 +441,10 @@ void PhysicsScene::SyncMoved() {
   for (auto& b : bodies_) SyncBody(*b);
   // In the order of the scene's list, as a visit of every collider would meet them: Bullet's
   // broadphase, and with it the order of contacts, depends on the order of the updates.
-  for (size_t w = 0; w < movedSlots_.size(); ++w)
-    for (uint64_t bits = movedSlots_[w]; bits; bits &= bits - 1) {
-      ColliderRecord& r = *colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-      if (!r.parked) SyncCollider(r);
-    }
-  std::fill(movedSlots_.begin(), movedSlots_.end(), 0);
+  movedSlots_.Drain([this](size_t slot) {
+    ColliderRecord& r = *colliders_[slot];
+    if (!r.parked) SyncCollider(r);
+  });
   for (auto& b : bodies_)
     if (b->massDirty) UpdateMass(*b);
 }

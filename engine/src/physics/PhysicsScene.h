@@ -22,6 +22,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "physics/BoxMath.h"
 #include "physics/Broadphase.h"
+#include "physics/DynamicsWorld.h"
+#include "physics/SlotSet.h"
 
 namespace engine::physics {
 
@@ -84,8 +86,9 @@ struct ColliderRecord final : TransformWatcher {
   bool carried = false;
   bool listed = false;  // sorted (while in the physics world); in loose_ unless carried
   size_t listIndex = 0;
-  WorldBox box{};      // in the simulation's space, as of the last sync
-  btTransform inBody;  // the box's pose in its body's frame
+  WorldBox box{};       // in the simulation's space, as of the last sync
+  Vector3 worldCenter;  // the box's centre in world space, as of the last sync
+  btTransform inBody;   // the box's pose in its body's frame
   // Half the size of Bullet's bounds of a static object (the shape's, turned by the object's
   // basis), while that basis and the shape stay as they are.
   btVector3 aabbExtent{0, 0, 0};
@@ -176,12 +179,14 @@ class PhysicsScene {
   // Recomputes the world box (and the pose in the body); true when its size changed.
   bool RefreshWorldBox(ColliderRecord& r);
   void SyncCollider(ColliderRecord& r);
+  // Puts a collider whose box changed into Bullet: a static collider's or trigger's object, or
+  // the body a solid collider belongs to.
+  void PlaceCollider(ColliderRecord& r, const btTransform& oldInBody, const Quaternion& oldRotation,
+                     bool resized);
   // Bullet's bounds of a static collider or trigger, after its object moved or turned.
   void UpdateObjectBounds(ColliderRecord& r, bool turned);
   void SyncBody(BodyRecord& b);
   void SyncMoved();
-  // The moved bits of the slots above `slot` move one down, as the slots do.
-  void CloseMovedSlot(size_t slot);
   void Watch(ColliderRecord& r);
   void Unwatch(ColliderRecord& r);
   // The moving origin: its place is where the simulation's space starts (see PhysicsWorld.h).
@@ -220,15 +225,15 @@ class PhysicsScene {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<FilteredDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<DynamicsWorld> dynamics_;
   btSphereShape placeholderShape_{0.05f};
 
   // In the order they entered the physics world.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-  // Colliders whose transforms changed since the last sync (queued for it), one bit per slot, so
-  // that a sync visits them in the list's order without sorting (parked ones are left out: they
-  // are placed afresh when they come back).
-  std::vector<uint64_t> movedSlots_;
+  // Colliders whose transforms changed since the last sync (queued for it), by slot, so that a
+  // sync visits them in the list's order (parked ones are left out: they are placed afresh when
+  // they come back).
+  SlotSet movedSlots_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   // The simulation's space is the world's moved by -originAt_, the moving origin's place at the
   // last sync (zero without one). The colliders in Bullet's world that it does not carry, placed
@@ -241,7 +246,6 @@ class PhysicsScene {
   uint64_t nextSerial_ = 1;
   size_t parkedCount_ = 0;
   std::vector<const ColliderRecord*> sphereScratch_;
-  std::vector<const btDbvtNode*> nodeStack_;  // the queries' walk down the broadphase's trees
 
   std::vector<Pair> touching_, previous_;
   std::vector<Event> events_;

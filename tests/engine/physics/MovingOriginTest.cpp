@@ -134,4 +134,36 @@ TEST_F(MovingOrigin, WhatMovesUnderTheOriginOrLeavesOrJoinsItIsSeenWhereItIs) {
   EXPECT_EQ(&sphere[0]->gameObject(), loose);
 }
 
+// An origin let go (or taken again) right after it moved, before anything asked: what it carried
+// is seen where the world has it, what it never carried stays put.
+TEST_F(MovingOrigin, AnOriginLetGoOrTakenRightAfterAMoveLeavesEverythingWhereItIs) {
+  GameObject* track = world().CreateObject("Track");
+  physics().SetMovingOrigin(track);
+  MakeBox(world(), "Wall", {0, 0, 10}, {2, 2, 1}, track);
+  MakeBox(world(), "Loose", {5, 0, 10}, {2, 2, 1});
+  StepFrames(1);
+  const Vector3 lane{0, 0, 0}, side{5, 0, 0};
+  struct Change {
+    const char* what;
+    float trackZ;
+    bool origin;  // the track is the moving origin after the change
+    float laneZ;  // where the ray along the lane meets the wall
+  };
+  const Change changes[] = {
+      {"moved, then let go", -3, false, 6.5f},
+      {"moved, then taken again", -6, true, 3.5f},
+      {"moved as the origin", -7, true, 2.5f},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    track->transform().SetLocalPosition({0, 0, c.trackZ});
+    physics().SetMovingOrigin(c.origin ? track : nullptr);
+    EXPECT_NEAR(*HitZ(lane), c.laneZ, 1e-4f);
+    EXPECT_NEAR(*HitZ(side), 9.5f, 1e-4f);
+    StepFrames(1);
+    EXPECT_NEAR(*HitZ(lane), c.laneZ, 1e-4f);
+    EXPECT_NEAR(*HitZ(side), 9.5f, 1e-4f);
+  }
+}
+
 }  // namespace

@@ -253,6 +253,33 @@ TEST_F(PhysicsQueries, MovesBeforeRemovalsOfEarlierCollidersAreSeen) {
   }
 }
 
+// The same far down a list of thousands of colliders, most of them switched off as a track's
+// pools keep theirs: moves spread over the list, one made while switched off, removals below.
+TEST_F(PhysicsQueries, MovesAmongThousandsOfSwitchedOffCollidersAreSeen) {
+  constexpr int kCount = 4200;
+  std::vector<engine::BoxCollider*> pool;
+  for (int i = 0; i < kCount; ++i)
+    pool.push_back(
+        MakeBox(world(), "Pooled", {60.0f + static_cast<float>(i) * 2, 3, 0}, {1, 1, 1}));
+  auto at = [&](int i) { return pool[static_cast<size_t>(i)]; };
+  for (int i = 0; i < kCount; ++i)
+    if (i % 7 != 0) at(i)->gameObject().SetActive(false);
+  StepFrames(1);
+  const int moved[] = {63, 4095, 4097, 4102, 4193};  // 4097 is switched off
+  for (int i : moved) at(i)->transform().SetPosition({-40, 3, 5.0f * static_cast<float>(i)});
+  at(4097)->gameObject().SetActive(true);
+  for (int i : {0, 7}) world().DestroyImmediate(at(i));
+  for (int i : moved) {
+    SCOPED_TRACE(i);
+    auto there = physics().Raycast({-40, 10, 5.0f * static_cast<float>(i)}, Vector3::Down(), 20,
+                                   Mask({"Default"}));
+    ASSERT_TRUE(there);
+    EXPECT_EQ(there->collider, at(i));
+    EXPECT_FALSE(physics().Raycast({60.0f + static_cast<float>(i) * 2, 10, 0}, Vector3::Down(), 20,
+                                   Mask({"Default"})));
+  }
+}
+
 TEST_F(PhysicsQueries, BoundsFollowPositionRotationScaleAndCentre) {
   auto* box = MakeBox(world(), "Box", {1, 2, 3}, {2, 1, 1});
   box->SetCenter({0, 0.5f, 0});

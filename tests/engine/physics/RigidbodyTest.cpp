@@ -182,4 +182,44 @@ TEST_F(Bodies, TheSameSceneSteppedTwiceEndsBitForBitTheSame) {
   EXPECT_LT(first[1], 2.0f);
 }
 
+// Bodies resting on one another are one island: they fall asleep in the same step, and waking one
+// wakes the other but not a body resting apart. Static colliders that come and go meanwhile
+// (which reorders the simulation's list of objects) change nothing of that.
+TEST_F(Bodies, BodiesOnOneAnotherSleepAndWakeTogetherWhileStaticCollidersComeAndGo) {
+  MakeBox(world(), "Ground", {0, 0, 0}, {20, 1, 20});
+  std::vector<engine::BoxCollider*> fence;
+  auto addPost = [&](int i) {
+    fence.push_back(
+        MakeBox(world(), "Post", {30.0f + 2.0f * static_cast<float>(i), 0, 0}, {1, 1, 1}));
+  };
+  for (int i = 0; i < 12; ++i) addPost(i);
+  Rigidbody* bottom = MakeBody(world(), "Bottom", {0, 1, 0}, {1, 1, 1});
+  Rigidbody* top = MakeBody(world(), "Top", {0, 2, 0}, {1, 1, 1});
+  Rigidbody* apart = MakeBody(world(), "Apart", {6, 1, 6}, {1, 1, 1});
+  int bottomAsleep = -1, topAsleep = -1, apartAsleep = -1;
+  for (int step = 0; step < 600 && (bottomAsleep < 0 || topAsleep < 0 || apartAsleep < 0); ++step) {
+    if (step % 10 == 0) {  // the oldest post goes, a new one comes
+      world().DestroyImmediate(&fence.front()->gameObject());
+      fence.erase(fence.begin());
+      addPost(12 + step);
+    }
+    fence[3]->gameObject().SetActive(step % 2 == 1);
+    Steps(1);
+    if (bottomAsleep < 0 && bottom->IsSleeping()) bottomAsleep = step;
+    if (topAsleep < 0 && top->IsSleeping()) topAsleep = step;
+    if (apartAsleep < 0 && apart->IsSleeping()) apartAsleep = step;
+  }
+  ASSERT_GE(bottomAsleep, 0);
+  ASSERT_GE(apartAsleep, 0);
+  EXPECT_EQ(topAsleep, bottomAsleep);
+  EXPECT_NEAR(top->transform().position().y, 2.0f, 0.05f);
+
+  top->WakeUp();
+  world().DestroyImmediate(&fence.front()->gameObject());
+  Steps(1);
+  EXPECT_FALSE(top->IsSleeping());
+  EXPECT_FALSE(bottom->IsSleeping());
+  EXPECT_TRUE(apart->IsSleeping());
+}
+
 }  // namespace
