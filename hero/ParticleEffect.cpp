@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "track/SetIfChanged.h"
+
 using engine::Vector3;
 
 void ParticleEffect::Capture() {
@@ -10,10 +12,14 @@ void ParticleEffect::Capture() {
   captured_ = true;
   const size_t n = gameObject().childCount();
   origins_.resize(n);
+  outwards_.resize(n);
   scales_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const engine::Transform& t = gameObject().GetChild(i)->transform();
-    origins_[i] = t.localPosition();
+    const Vector3 o = t.localPosition();
+    origins_[i] = o;
+    const float length = o.Magnitude();
+    outwards_[i] = length > 1e-5f ? o * (1.0f / length) : Vector3::Up();
     scales_[i] = t.localScale();
   }
 }
@@ -43,6 +49,7 @@ void ParticleEffect::Awake() {
   // Room for the capture at the first burst, which comes in play: pooled effects are made while
   // loading.
   origins_.reserve(gameObject().childCount());
+  outwards_.reserve(gameObject().childCount());
   scales_.reserve(gameObject().childCount());
 }
 
@@ -60,12 +67,11 @@ void ParticleEffect::Pose() {
   const float scale = 1.0f + (endScale - 1.0f) * t;
   const size_t n = std::min(origins_.size(), gameObject().childCount());
   for (size_t i = 0; i < n; ++i) {
-    const Vector3 o = origins_[i];
-    const float length = o.Magnitude();
-    const Vector3 out = length > 1e-5f ? o * (1.0f / length) : Vector3::Up();
     engine::Transform& p = gameObject().GetChild(i)->transform();
-    p.SetLocalPosition(o + out * (spread * t) + Vector3::Up() * (rise * t));
-    p.SetLocalScale(scales_[i] * scale);
+    // A spinning pickup's parts stay where they are.
+    const Vector3 at = origins_[i] + outwards_[i] * (spread * t) + Vector3::Up() * (rise * t);
+    SetLocalPositionIfChanged(p, at);
+    SetLocalScaleIfChanged(p, scales_[i] * scale);
   }
 }
 
