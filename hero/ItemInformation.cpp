@@ -94,12 +94,12 @@ void ItemInformation::FixedUpdate() {
       return;
     }
   }
-  if (typeItem == TypeItems::coin || heightItem) UpdateShowItems(known ? &z : nullptr);
+  if ((typeItem == TypeItems::coin || heightItem) && checkShowItems)
+    UpdateShowItems(known ? &z : nullptr);
 }
 
 void ItemInformation::UpdateShowItems(const float* knownZ) {
   // The magnet pulls only coins already in view, so a coin being pulled never waits here.
-  if (!checkShowItems) return;
   const bool jumper = Modules::useJumper;
   if (heightItem ? !(jumper || FliesHigh()) : FliesHigh()) return;
   const float z = knownZ ? *knownZ : PlacedZ(transform());

@@ -65,12 +65,13 @@ void ParticleEffect::OnDisable() {
 void ParticleEffect::Pose() {
   const float t = duration > 0 ? std::clamp(time_ / duration, 0.0f, 1.0f) : 1.0f;
   const float scale = 1.0f + (endScale - 1.0f) * t;
+  const float outBy = spread * t;
+  const Vector3 lift = Vector3::Up() * (rise * t);
   const size_t n = std::min(origins_.size(), gameObject().childCount());
   for (size_t i = 0; i < n; ++i) {
     engine::Transform& p = gameObject().GetChild(i)->transform();
     // A spinning pickup's parts stay where they are.
-    const Vector3 at = origins_[i] + outwards_[i] * (spread * t) + Vector3::Up() * (rise * t);
-    SetLocalPositionIfChanged(p, at);
+    SetLocalPositionIfChanged(p, origins_[i] + outwards_[i] * outBy + lift);
     SetLocalScaleIfChanged(p, scales_[i] * scale);
   }
 }

@@ -28,3 +28,9 @@ float PlacedZ(const engine::Transform& t) {
   if (!parent) return local.z;
   return Row(parent->localToWorldMatrix(), local, 2);
 }
+
+engine::Quaternion PlacedRotation(const engine::Transform& t) {
+  const engine::Transform* parent = t.parent();
+  return parent ? (parent->rotation() * t.localRotation()).Normalized()
+                : t.localRotation().Normalized();
+}
