@@ -65,7 +65,7 @@ TEST_F(Placed, ThePlacedValuesAreTheTransformsOwnBitForBit) {
        true},
       {"negative zeros",
        {{-0.0f, -0.0f, -0.0f}, {}},
-       {{-0.0f, 0, -0.0f}, {}},
+       {{-0.0f, -1.5f, -2}, {}},
        {{0, -0.0f, -0.0f}, {}},
        {{-0.0f, -0.0f, -0.0f}, {}},
        true},
@@ -94,6 +94,7 @@ TEST_F(Placed, ThePlacedValuesAreTheTransformsOwnBitForBit) {
     pool->transform().SetCarrier(c.poolCarries);
     ExpectSame(item, c.name, "as built");
     ExpectSame(block, c.name, "the block, as built");
+    ExpectSame(pool, c.name, "the pool, as built");
     ExpectSame(root, c.name, "the root");
     // The track slides: the item's world values are stale until asked.
     for (int step = 0; step < 3; ++step) {
