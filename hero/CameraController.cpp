@@ -113,7 +113,7 @@ void CameraController::LateUpdate() {
   }
   const Vector3 goal = at + offset;
   // The follow works on the position without the shake, so the shake never drags it along.
-  // Read from the parent's world values: nothing else asks for the camera's own each frame.
+  // From the parent's world values: a headless frame needs the camera's own nowhere else.
   Vector3 p = PlacedPosition(transform()) - shakeApplied_;
   for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], goal[i], velocityPoint[i], timeFollow, dt);
   shakeApplied_ = ShakeStep(dt);
