@@ -7,6 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "floor/Modules.h"
 #include "floor/RunRules.h"
+#include "track/PlacedPosition.h"
+#include "track/SetIfChanged.h"
 
 using engine::Vector3;
 
@@ -111,19 +113,21 @@ void CameraController::LateUpdate() {
   }
   const Vector3 goal = at + offset;
   // The follow works on the position without the shake, so the shake never drags it along.
-  Vector3 p = transform().position() - shakeApplied_;
+  // From the parent's world values: a headless frame needs the camera's own nowhere else.
+  Vector3 p = PlacedPosition(transform()) - shakeApplied_;
   for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], goal[i], velocityPoint[i], timeFollow, dt);
   shakeApplied_ = ShakeStep(dt);
-  transform().SetPosition(p + shakeApplied_);
+  // A camera that has caught up stays put: a set would still mark it moved.
+  SetPositionIfChanged(transform(), p + shakeApplied_);
 
-  const Vector3 goalAngle = f.eulerAngles() + deltaAngle;
-  Vector3 e = transform().eulerAngles();
+  const Vector3 goalAngle = followedAngles_.Of(f.rotation()) + deltaAngle;
+  Vector3 e = ownAngles_.Of(PlacedRotation(transform()));
   for (int i = 0; i < 3; ++i) {
     // Towards the nearer way round, so 350 -> 10 turns 20 degrees, not 340.
     const float target = e[i] + engine::Mathf::DeltaAngle(e[i], goalAngle[i]);
     e[i] = SmoothDamp(e[i], target, velocityRotate[i], timeFollow, dt);
   }
-  transform().SetEulerAngles(e);
+  SetRotationIfChanged(transform(), ownTurn_.Of(e));
 }
 
 void CameraController::Impact() {

@@ -5,6 +5,7 @@
 // animation; the follow runs after every frame's updates, so it sees where the hero ended up.
 #pragma once
 
+#include "AngleMemo.h"
 #include "engine/Engine.h"
 
 class HeroController;
@@ -67,4 +68,6 @@ class CameraController : public engine::Script<CameraController> {
   // The followed object's hero, looked up again only when it is gone or not on that object:
   // components are added at the end only, so the first one found stays the first.
   engine::Ref<HeroController> followedHero_;
+  EulerAnglesMemo followedAngles_, ownAngles_;
+  RotationMemo ownTurn_;
 };

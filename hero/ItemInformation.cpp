@@ -4,6 +4,7 @@
 #include "floor/MissionRecords.h"
 #include "floor/Modules.h"
 #include "floor/RunRules.h"
+#include "track/PlacedPosition.h"
 #include "track/StartTrackObject.h"
 
 namespace {
@@ -83,20 +84,25 @@ void ItemInformation::FixedUpdate() {
   if (!startNow) return;
   if (engine::GameObject* mesh = meshShow.get(); mesh && mesh->activeInHierarchy())
     mesh->transform().Rotate({0, speedRotate * world().time().fixedDeltaTime(), 0});
-  if (Modules::statusGame == StatusGame::play &&
-      transform().position().z <= -Modules::rangeHireBack) {
-    gameObject().SetActive(false);
-    return;
+  // Nothing moves the item between this read and the one of UpdateShowItems.
+  float z = 0;
+  const bool known = Modules::statusGame == StatusGame::play;
+  if (known) {
+    z = PlacedZ(transform());
+    if (z <= -Modules::rangeHireBack) {
+      gameObject().SetActive(false);
+      return;
+    }
   }
-  if (typeItem == TypeItems::coin || heightItem) UpdateShowItems();
+  if ((typeItem == TypeItems::coin || heightItem) && checkShowItems)
+    UpdateShowItems(known ? &z : nullptr);
 }
 
-void ItemInformation::UpdateShowItems() {
+void ItemInformation::UpdateShowItems(const float* knownZ) {
   // The magnet pulls only coins already in view, so a coin being pulled never waits here.
-  if (!checkShowItems) return;
   const bool jumper = Modules::useJumper;
   if (heightItem ? !(jumper || FliesHigh()) : FliesHigh()) return;
-  const float z = transform().position().z;
+  const float z = knownZ ? *knownZ : PlacedZ(transform());
   // The hero stays at z = 0; his own z is used when he is there to ask.
   const float heroZ =
       Modules::mainCharacter ? Modules::mainCharacter->transform().position().z : 0.0f;

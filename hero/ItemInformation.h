@@ -35,5 +35,6 @@ class ItemInformation : public engine::Script<ItemInformation> {
   bool AllowedNow() const;
   // Fills meshShow for a token item; false when there is nothing to show.
   bool MakeToken();
-  void UpdateShowItems();
+  // While checkShowItems. `knownZ`: the item's world z, when it has just been read.
+  void UpdateShowItems(const float* knownZ);
 };

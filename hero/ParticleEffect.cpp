@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "track/SetIfChanged.h"
+
 using engine::Vector3;
 
 void ParticleEffect::Capture() {
@@ -10,10 +12,14 @@ void ParticleEffect::Capture() {
   captured_ = true;
   const size_t n = gameObject().childCount();
   origins_.resize(n);
+  outwards_.resize(n);
   scales_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const engine::Transform& t = gameObject().GetChild(i)->transform();
-    origins_[i] = t.localPosition();
+    const Vector3 o = t.localPosition();
+    origins_[i] = o;
+    const float length = o.Magnitude();
+    outwards_[i] = length > 1e-5f ? o * (1.0f / length) : Vector3::Up();
     scales_[i] = t.localScale();
   }
 }
@@ -43,6 +49,7 @@ void ParticleEffect::Awake() {
   // Room for the capture at the first burst, which comes in play: pooled effects are made while
   // loading.
   origins_.reserve(gameObject().childCount());
+  outwards_.reserve(gameObject().childCount());
   scales_.reserve(gameObject().childCount());
 }
 
@@ -58,14 +65,14 @@ void ParticleEffect::OnDisable() {
 void ParticleEffect::Pose() {
   const float t = duration > 0 ? std::clamp(time_ / duration, 0.0f, 1.0f) : 1.0f;
   const float scale = 1.0f + (endScale - 1.0f) * t;
+  const float outBy = spread * t;
+  const Vector3 lift = Vector3::Up() * (rise * t);
   const size_t n = std::min(origins_.size(), gameObject().childCount());
   for (size_t i = 0; i < n; ++i) {
-    const Vector3 o = origins_[i];
-    const float length = o.Magnitude();
-    const Vector3 out = length > 1e-5f ? o * (1.0f / length) : Vector3::Up();
     engine::Transform& p = gameObject().GetChild(i)->transform();
-    p.SetLocalPosition(o + out * (spread * t) + Vector3::Up() * (rise * t));
-    p.SetLocalScale(scales_[i] * scale);
+    // A spinning pickup's parts stay where they are.
+    SetLocalPositionIfChanged(p, origins_[i] + outwards_[i] * outBy + lift);
+    SetLocalScaleIfChanged(p, scales_[i] * scale);
   }
 }
 

@@ -41,7 +41,8 @@ class ParticleEffect : public engine::Script<ParticleEffect> {
   void Pose();
   void ShowParticles(bool shown);
 
-  engine::BlockVector<engine::Vector3> origins_, scales_;
+  // Per particle: where it was built, the way out from the centre, and its size.
+  engine::BlockVector<engine::Vector3> origins_, outwards_, scales_;
   bool captured_ = false;
   bool playing_ = false;
   float time_ = 0;

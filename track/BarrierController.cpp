@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "PlacedPosition.h"
 #include "StartTrackObject.h"
 #include "floor/GameTuning.h"
 #include "floor/RunRules.h"
@@ -32,7 +33,7 @@ void BarrierController::CallStart() {
 void BarrierController::FixedUpdate() {
   if (!startNow || Modules::statusGame != StatusGame::play) return;
   engine::Transform& t = transform();
-  engine::Vector3 p = t.position();
+  engine::Vector3 p = PlacedPosition(t);
   const float nearEnd = p.z - lengthBarrier * 0.5f;
   if (nearEnd <= Modules::rangeRunObj && speedMove != 0) {
     p.z += speedMove * Modules::speedGame;

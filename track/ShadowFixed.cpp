@@ -1,5 +1,7 @@
 #include "ShadowFixed.h"
 
+#include "SetIfChanged.h"
+
 namespace {
 bool Shown(const ObjectRef& page) {
   return page && page->activeInHierarchy();
@@ -30,7 +32,8 @@ void ShadowFixed::Update() {
   } else if (!shadowShow->activeSelf()) {
     shadowShow->SetActive(true);
   }
-  shadowShow->transform().SetPosition({hit.point.x, hit.point.y + kLift, hit.point.z});
+  // On flat ground under a hero who only jumps the disc stays where it is.
+  SetPositionIfChanged(shadowShow->transform(), {hit.point.x, hit.point.y + kLift, hit.point.z});
 }
 
 void ShadowFixed::RemoveShadow() {

@@ -72,13 +72,14 @@ engine::ui::Text* TextOf(GameObject* parent, const char* name) {
   GameObject* o = Modules::GetChildGameObject(parent, name);
   return o ? o->GetComponent<engine::ui::Text>() : nullptr;
 }
-}  // namespace
 
-std::string TerrainController::FormatScore(float score) {
-  // What "%07lld" prints, without going through printf every frame: the sign, zeros up to seven
-  // characters in all, the digits.
-  const auto value =
-      static_cast<long long>(engine::Mathf::RoundHalfEven(static_cast<double>(score)));
+long long RoundedScore(float score) {
+  return static_cast<long long>(engine::Mathf::RoundHalfEven(static_cast<double>(score)));
+}
+
+// What "%07lld" prints, without going through printf every frame: the sign, zeros up to seven
+// characters in all, the digits.
+std::string FormatRounded(long long value) {
   unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
   char digits[24];
@@ -92,6 +93,32 @@ std::string TerrainController::FormatScore(float score) {
   for (int i = count + (value < 0 ? 1 : 0); i < 7; ++i) text.push_back('0');
   while (count > 0) text.push_back(digits[--count]);
   return text;
+}
+}  // namespace
+
+std::string TerrainController::FormatScore(float score) {
+  return FormatRounded(RoundedScore(score));
+}
+
+float TerrainController::FrontLength(const GameObject* first) {
+  // Components are added at the end only: the first one found stays the first while it lives.
+  const TerrainInformation* info = frontInfo_.get();
+  if (!info || &info->gameObject() != first || info->isDestroying()) {
+    frontInfo_ = Info(first);
+    info = frontInfo_.get();
+  }
+  return info ? info->lengthTerrain : 0.0f;
+}
+
+const std::string& TerrainController::ScoreText(float score) {
+  // The text changes only every few frames, when the rounded score does.
+  const long long value = RoundedScore(score);
+  if (!scoreTextKnown_ || value != scoreTextValue_) {
+    scoreText_ = FormatRounded(value);
+    scoreTextValue_ = value;
+    scoreTextKnown_ = true;
+  }
+  return scoreText_;
 }
 
 void TerrainController::Start() {
@@ -425,7 +452,7 @@ void TerrainController::RunTrack() {
 
   if (runFront >= 1) {
     GameObject* first = listShowTerrain.front().get();
-    if (first && ZOf(first) <= -0.5f * Length(first) - destanShowMore) {
+    if (first && ZOf(first) <= -0.5f * FrontLength(first) - destanShowMore) {
       first->SetActive(false);
       listShowTerrain.erase(listShowTerrain.begin());
       AddNewTerrain(true);
@@ -444,7 +471,7 @@ void TerrainController::RunTrack() {
   Modules::scorePlayer += d * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
   // Seven digits stay within the string's own buffer: no heap allocation per frame.
   if (Modules::textScorePlay)
-    SetLabel(Modules::textScorePlay, FormatScore(Modules::scorePlayer).c_str());
+    SetLabel(Modules::textScorePlay, ScoreText(Modules::scorePlayer).c_str());
   if (Modules::panelHighScoreNow && Modules::panelHighScoreNow->activeInHierarchy())
     UpdateHighScorePanel();
 }

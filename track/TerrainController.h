@@ -15,6 +15,8 @@
 #include "engine/Engine.h"
 #include "engine/image/Sprite.h"
 
+class TerrainInformation;
+
 // The menu checkpoint as GetPointRunTerrain returns it.
 struct PointRunTerrain {
   float x = 0;  // track scene
@@ -102,4 +104,14 @@ class TerrainController : public engine::Script<TerrainController> {
   void RunTrack();
   void UpdateHighScorePanel();
   bool LayOne(bool handleSafe);
+  // Length() of the rearmost block, whose information is looked up again only when the block
+  // changes.
+  float FrontLength(const engine::GameObject* first);
+  // FormatScore, kept while the rounded score stays; no heap: seven digits fit the string.
+  const std::string& ScoreText(float score);
+
+  engine::Ref<TerrainInformation> frontInfo_;
+  std::string scoreText_;
+  long long scoreTextValue_ = 0;
+  bool scoreTextKnown_ = false;
 };

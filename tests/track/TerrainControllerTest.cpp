@@ -151,6 +151,37 @@ TEST_F(Streaming, RunningMovesTheTrackRetiresBehindTheHeroAndCountsTheScore) {
   EXPECT_NEAR(Modules::scorePlayer, 48, 1e-3);
 }
 
+TEST_F(Streaming, TheScoreLabelFollowsTheScoreWhoeverElseWritesEither) {
+  Build(Plain(6), {Codes(Plain(6))});
+  auto* label = world().CreateObject("Score")->AddComponent<engine::ui::Text>();
+  Modules::textScorePlay = label;
+  ResetAt(0, 0);
+  Modules::xPointPlayer = 1;
+  track->numEditSpeed = 30;
+  Modules::statusGame = StatusGame::play;
+  Modules::speedGame = 1.0f;
+  StepFrames(10, 0.02);  // 6 units
+  ASSERT_EQ(label->text(), "0000006");
+  // Standing still from here: only what others write changes the score or the label.
+  Modules::speedGame = 0;
+  struct Case {
+    const char* written;  // into the label by someone else, or null
+    float score;          // set by someone else, or negative to keep it
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"0000000", -1, "0000006"}, {nullptr, -1, "0000006"},     {nullptr, 0, "0000000"},
+      {"9", 0, "0000000"},        {nullptr, 123.4f, "0000123"}, {nullptr, 123.6f, "0000124"},
+      {"", 123.6f, "0000124"},    {nullptr, 6, "0000006"},
+  };
+  for (const Case& c : cases) {
+    if (c.written) label->SetText(c.written);
+    if (c.score >= 0) Modules::scorePlayer = c.score;
+    StepFrames(1, 0.02);
+    EXPECT_EQ(label->text(), c.shown) << (c.written ? c.written : "-") << " " << c.score;
+  }
+}
+
 TEST_F(Streaming, TheSpeedRisesByStepsAndSettlesExactlyAtTheMaximum) {
   Build(Plain(6), {Codes(Plain(6))});
   ResetAt(0, 0);
