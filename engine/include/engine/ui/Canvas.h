@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -45,6 +46,16 @@ class Canvas final : public Script<Canvas> {
   Vector2 referenceResolution_{480, 800};
   float match_ = 0.5f;
   int sortingOrder_ = 0;
+  // The inputs of the last scaleFactor() and its result: the layout asks every frame.
+  struct Scale {
+    float width = 0, height = 0;
+    Vector2 reference{};
+    float match = 0;
+    float factor = 0;
+    bool known = false;
+  };
+  mutable Scale scale_;
+  Ref<RectTransform> rect_;
 };
 
 }  // namespace engine::ui

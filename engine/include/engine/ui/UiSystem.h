@@ -74,10 +74,11 @@ class UiSystem : public WorldModule {
  private:
   // `rect` and `rectOwner`: the nearest rectangle at or above `object` (its own, or an
   // ancestor's when it has none), which its children lay out in.
-  // `parts`: own's parts (null with own).
+  // `parts`: own's parts (null with own). `matrixStamp`: the stamp of `matrix` when it is a
+  // rectangle's screen matrix (0 otherwise).
   void LayoutTree(GameObject& object, RectTransform* own, const RectTransform::Parts* parts,
-                  const Matrix4x4& matrix, const Rect& rect, Handle rectOwner, const Rect& clip,
-                  bool clipped);
+                  const Matrix4x4& matrix, uint64_t matrixStamp, const Rect& rect, Handle rectOwner,
+                  const Rect& clip, bool clipped);
   void AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect, const Rect& clip,
                   bool clipped, bool visible);
   void HandlePointer(World& world);
