@@ -23,6 +23,22 @@ float Canvas::scaleFactor() const {
   return c.factor;
 }
 
+// Each a layout change (World::layoutChanges).
+void Canvas::SetReferenceResolution(Vector2 r) {
+  referenceResolution_ = r;
+  world().NoteLayoutChange();
+}
+
+void Canvas::SetMatch(float m) {
+  match_ = Mathf::Clamp01(m);
+  world().NoteLayoutChange();
+}
+
+void Canvas::SetSortingOrder(int order) {
+  sortingOrder_ = order;
+  world().NoteLayoutChange();
+}
+
 Vector2 Canvas::SizeAt(float s) const {
   const Input& input = world().input();
   return {input.screenWidth() / s, input.screenHeight() / s};

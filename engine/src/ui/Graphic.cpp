@@ -1,6 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace engine::ui {
 
@@ -25,6 +28,12 @@ void Graphic::SetColor(Color c) {
   if (c == color_) return;
   color_ = c;
   dirty_ = true;
+}
+
+void Graphic::SetTint(Color c) {
+  if (std::memcmp(&c, &tint_, sizeof(Color)) == 0) return;
+  tint_ = c;
+  world().NoteLayoutChange();
 }
 
 RectTransform& Graphic::rectTransform() const {

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -77,13 +78,31 @@ void RectTransform::PlaceAsRoot(float centerX, float centerY, float scale) {
   r = {centerX, centerY, scale, true};
 }
 
+void RectTransform::Edit(Vector2& field, Vector2 value) {
+  if (SameBits(field, value)) return;
+  field = value;
+  world().NoteLayoutChange();
+}
+
+void RectTransform::SetAnchorMin(Vector2 a) {
+  Edit(anchorMin_, a);
+}
+
+void RectTransform::SetAnchorMax(Vector2 a) {
+  Edit(anchorMax_, a);
+}
+
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-  anchorMin_ = min;
-  anchorMax_ = max;
+  Edit(anchorMin_, min);
+  Edit(anchorMax_, max);
 }
 
 void RectTransform::SetPivot(Vector2 p) {
-  pivot_ = p;
+  Edit(pivot_, p);
+}
+
+void RectTransform::SetSizeDelta(Vector2 s) {
+  Edit(sizeDelta_, s);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -142,6 +161,7 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
   Vector3 local = transform().localPosition();
   transform().SetLocalPosition({ref.x + p.x, ref.y + p.y, local.z});
   RectTransform* parent = parentRect();
+  world().NoteLayoutChange();
   lastReference_ = ref;
   lastParent_ = parent ? parent->handle() : Handle{};
   placed_ = true;
@@ -156,8 +176,8 @@ void RectTransform::MoveBy(Vector2 ref) {
 void RectTransform::SetSize(Vector2 s) {
   RectTransform* parent = parentRect();
   Vector2 parentSize = parent ? parent->size() : Vector2{};
-  sizeDelta_ = {s.x - (anchorMax_.x - anchorMin_.x) * parentSize.x,
-                s.y - (anchorMax_.y - anchorMin_.y) * parentSize.y};
+  Edit(sizeDelta_, {s.x - (anchorMax_.x - anchorMin_.x) * parentSize.x,
+                    s.y - (anchorMax_.y - anchorMin_.y) * parentSize.y});
 }
 
 void RectTransform::SetWidth(float width) {
@@ -168,9 +188,9 @@ void RectTransform::SetHeight(float height) {
 }
 
 void RectTransform::Stretch() {
-  anchorMin_ = {0, 0};
-  anchorMax_ = {1, 1};
-  sizeDelta_ = {0, 0};
+  Edit(anchorMin_, {0, 0});
+  Edit(anchorMax_, {1, 1});
+  Edit(sizeDelta_, {0, 0});
   SetAnchoredPosition({0, 0});
 }
 

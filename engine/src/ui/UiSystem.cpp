@@ -24,6 +24,7 @@ void UiSystem::Register(Canvas& canvas) {
 
 void UiSystem::Unregister(Canvas& canvas) {
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+  canvas.world().NoteLayoutChange();
 }
 
 InputField* UiSystem::focused() const {
@@ -39,6 +40,8 @@ void UiSystem::SetFocus(InputField* field) {
 
 void UiSystem::Layout(World& world) {
   drawList_.clear();
+  placed_.clear();
+  laidOutPlainFields_ = false;
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
   std::vector<Canvas*>& order = canvasOrder_;
   order.clear();
@@ -57,9 +60,26 @@ void UiSystem::Layout(World& world) {
     float s = canvas->scaleFactor();
     RectTransform& rt = canvas->rectTransform();
     rt.PlaceAsRoot(input.screenWidth() * 0.5f, input.screenHeight() * 0.5f, s);
+    canvas->gameObject().WatchLayout();
     LayoutTree(canvas->gameObject(), &rt, &rt.parts(), rt.screenMatrix_, rt.matrixStamp_,
                rt.RootRect(*canvas, s), rt.handle(), {}, false);
   }
+  // Read once the pass is over: following a parent moves widgets.
+  for (Placed& p : placed_) p.version = p.transform->version();
+  laidOutAt_ = world.layoutChanges();
+  laidOutWidth_ = input.screenWidth();
+  laidOutHeight_ = input.screenHeight();
+  laidOut_ = true;
+}
+
+bool UiSystem::LayoutStands(World& world) const {
+  if (!laidOut_ || laidOutPlainFields_ || laidOutAt_ != world.layoutChanges()) return false;
+  const Input& input = world.input();
+  if (input.screenWidth() != laidOutWidth_ || input.screenHeight() != laidOutHeight_) return false;
+  // No object of the interface went since (that is a layout change): the transforms are there.
+  for (const Placed& p : placed_)
+    if (p.transform->version() != p.version) return false;
+  return true;
 }
 
 namespace {
@@ -80,6 +100,7 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
   Mask* mask = nullptr;
   if (own) {
     mask = parts->mask.get();
+    if (mask && Live(*mask)) laidOutPlainFields_ = true;
     bool hideOwn = mask && Live(*mask) && !mask->showGraphic;
     for (const Ref<Graphic>& g : parts->graphics)
       AddGraphic(g.get(), matrix, rect, clip, clipped, !hideOwn);
@@ -101,11 +122,13 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
   }
   for (size_t i = 0; i < object.childCount(); ++i) {
     GameObject* child = object.GetChild(i);
+    child->WatchLayout();  // inactive ones too: their activation is a layout change
     if (!child->activeInHierarchy()) continue;
     RectTransform* rt = own ? own->ChildRect(i, *child) : RectTransform::On(*child);
     if (!rt) {
       if (Canvas* nested = child->GetComponent<Canvas>(); nested && Live(*nested)) continue;
       const Transform& t = child->transform();
+      placed_.push_back({&t, 0});
       Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
       LayoutTree(*child, nullptr, nullptr, m, 0, rect, rectOwner, childClip, childClipped);
       continue;
@@ -116,8 +139,11 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
     // A canvas further down is a root of its own, laid out in its place in the order.
     if (Canvas* nested = childParts.canvas.get(); nested && Live(*nested)) continue;
     // A group first sets its own height and its rows' places, which the rectangles below use.
-    if (VerticalLayoutGroup* group = childParts.group.get(); group && Live(*group))
+    if (VerticalLayoutGroup* group = childParts.group.get(); group && Live(*group)) {
+      laidOutPlainFields_ = true;
       group->Arrange();
+    }
+    placed_.push_back({&child->transform(), 0});
     Rect childRect = rt->FollowParent(rect, rectOwner);
     const Matrix4x4& m = rt->PlaceUnder(matrix, matrixStamp);
     LayoutTree(*child, rt, &childParts, m, rt->matrixStamp_, childRect, rt->handle(), childClip,
@@ -232,7 +258,7 @@ void UiSystem::RunFrame(World& world) {
 }
 
 void UiSystem::EndFrame(World& world) {
-  Layout(world);
+  if (!LayoutStands(world)) Layout(world);
   for (UiDrawItem& item : drawList_) item.graphic->MeshFor(item.rect);
 }
 

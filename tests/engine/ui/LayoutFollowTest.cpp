@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "UiTestSupport.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui::testing {
@@ -150,6 +152,147 @@ TEST_F(LayoutFollowTest, AModifierTakingAnotherComponentsPlaceIsApplied) {
   image->SetVerticesDirty();
   StepFrames(1);
   for (const UiVertex& v : image->mesh().vertices) EXPECT_EQ(v.color, Color(0, 0, 1, 1));
+}
+
+// Field by field, bit for bit.
+void ExpectSameDrawList(const std::vector<UiDrawItem>& kept, const std::vector<UiDrawItem>& fresh,
+                        const char* what) {
+  ASSERT_EQ(kept.size(), fresh.size()) << what;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const UiDrawItem &a = kept[i], &b = fresh[i];
+    EXPECT_EQ(a.graphic, b.graphic) << what << " item " << i;
+    EXPECT_TRUE(SameBits(a.matrix, b.matrix)) << what << " item " << i;
+    EXPECT_EQ(std::memcmp(&a.rect, &b.rect, sizeof(Rect)), 0) << what << " item " << i;
+    EXPECT_EQ(std::memcmp(&a.clip, &b.clip, sizeof(Rect)), 0) << what << " item " << i;
+    EXPECT_EQ(a.clipped, b.clipped) << what << " item " << i;
+    EXPECT_EQ(a.visible, b.visible) << what << " item " << i;
+    EXPECT_EQ(std::memcmp(&a.tint, &b.tint, sizeof(Color)), 0) << what << " item " << i;
+  }
+}
+
+// After each kind of edit, the frame's draw list is the one a layout from scratch gives, also
+// when the edit is the only thing that changed.
+TEST_F(LayoutFollowTest, EveryKindOfEditReachesTheDrawList) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = Place(*canvas, "Panel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {}});
+  Image* back = AddWidget<Image>(panel->gameObject());
+  RectTransform* icon = Place(*panel, "Icon", {{0, 1}, {0, 1}, {0, 1}, {50, 50}, {10, -10}});
+  Image* iconImage = AddWidget<Image>(icon->gameObject());
+  RectTransform* hidden = Place(*panel, "Hidden", {{1, 0}, {1, 0}, {1, 0}, {30, 30}, {}});
+  AddWidget<Image>(hidden->gameObject());
+  hidden->gameObject().SetActive(false);
+  RectTransform* deep =
+      Place(*hidden, "Deep", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {8, 8}, {}});
+  AddWidget<Image>(deep->gameObject());
+  GameObject* plain = world().CreateObject("Plain", &panel->gameObject());
+  AddWidget<Image>(*world().CreateObject("Dot", plain));
+  GameObject* tmpl = world().CreateTemplate("Badge");
+  tmpl->AddComponent<RectTransform>()->SetSizeDelta({12, 12});
+  AddWidget<Image>(*tmpl);
+  Canvas* top = nullptr;
+  RectTransform* list = nullptr;
+  RectTransform* masked = nullptr;
+  StepFrames(2);
+
+  const std::pair<const char*, std::function<void()>> edits[] = {
+      {"nothing", [] {}},
+      {"screen size", [&] { world().input().SetScreenSize(1080, 1920); }},
+      {"canvas match", [&] { canvas->SetMatch(1); }},
+      {"canvas reference",
+       [&] {
+         canvas->SetReferenceResolution({600, 900});
+       }},
+      {"widget moved",
+       [&] {
+         icon->transform().SetLocalPosition({20, -30, 0});
+       }},
+      {"widget turned",
+       [&] {
+         icon->transform().SetLocalEulerAngles({0, 0, 15});
+       }},
+      {"widget scaled",
+       [&] {
+         panel->transform().SetLocalScale({0.5f, 2, 1});
+       }},
+      {"plain object moved",
+       [&] {
+         plain->transform().SetLocalPosition({5, 6, 0});
+       }},
+      {"anchors",
+       [&] {
+         icon->SetAnchors({0.5f, 0.5f}, {1, 1});
+       }},
+      {"pivot",
+       [&] {
+         icon->SetPivot({0, 0});
+       }},
+      {"size",
+       [&] {
+         icon->SetSizeDelta({70, 20});
+       }},
+      {"anchored position",
+       [&] {
+         icon->SetAnchoredPosition({-3, 4});
+       }},
+      {"stretched", [&] { icon->Stretch(); }},
+      {"tint",
+       [&] {
+         iconImage->SetTint({0.5f, 0.5f, 0.5f, 1});
+       }},
+      {"graphic disabled", [&] { back->SetEnabled(false); }},
+      {"graphic enabled", [&] { back->SetEnabled(true); }},
+      {"child shown", [&] { hidden->gameObject().SetActive(true); }},
+      {"grandchild hidden", [&] { deep->gameObject().SetActive(false); }},
+      {"grandchild shown", [&] { deep->gameObject().SetActive(true); }},
+      {"child hidden", [&] { hidden->gameObject().SetActive(false); }},
+      {"sibling order", [&] { icon->gameObject().SetAsLastSibling(); }},
+      {"graphic added", [&] { AddWidget<Image>(deep->gameObject()); }},
+      {"graphic destroyed", [&] { world().Destroy(back); }},
+      {"copy put in", [&] { world().Instantiate(*tmpl, &panel->gameObject()); }},
+      {"object made inside", [&] { AddWidget<Image>(*world().CreateObject("New", plain)); }},
+      {"object moved out", [&] { icon->gameObject().SetParent(nullptr); }},
+      {"object moved back", [&] { icon->gameObject().SetParent(&panel->gameObject(), false); }},
+      {"object destroyed", [&] { world().Destroy(&hidden->gameObject()); }},
+      {"canvas on top",
+       [&] {
+         top = MakeCanvas("Top", 1);
+         AddWidget<Image>(Place(*top, "Cover", {})->gameObject());
+       }},
+      {"sorting order", [&] { top->SetSortingOrder(-1); }},
+      {"canvas disabled", [&] { top->SetEnabled(false); }},
+      {"canvas enabled", [&] { top->SetEnabled(true); }},
+      {"canvas object hidden", [&] { top->gameObject().SetActive(false); }},
+      {"group",
+       [&] {
+         list = Place(*panel, "List", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {100, 0}, {}});
+         list->gameObject().AddComponent<VerticalLayoutGroup>();
+         for (int i = 0; i < 2; ++i)
+           AddWidget<Image>(
+               Place(*list, "Row", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {100, 20}, {}})->gameObject());
+       }},
+      {"group spacing", [&] { list->GetComponent<VerticalLayoutGroup>()->spacing = 7; }},
+      {"group gone", [&] { world().Destroy(&list->gameObject()); }},
+      {"mask",
+       [&] {
+         masked = Place(*panel, "Masked", {{0, 0}, {0, 0}, {0, 0}, {40, 40}, {30, 30}});
+         AddWidget<Image>(masked->gameObject());
+         masked->gameObject().AddComponent<Mask>();
+         AddWidget<Image>(Place(*masked, "Inside", {})->gameObject());
+       }},
+      {"mask hides its graphic", [&] { masked->GetComponent<Mask>()->showGraphic = false; }},
+      {"mask gone", [&] { world().Destroy(masked->GetComponent<Mask>()); }},
+  };
+  UiSystem& ui = UiSystem::Of(world());
+  for (const auto& [what, edit] : edits) {
+    edit();
+    StepFrames(1);
+    const std::vector<UiDrawItem> kept = ui.drawList();
+    ui.Layout(world());
+    ExpectSameDrawList(kept, ui.drawList(), what);
+    // And the frame after, with nothing new.
+    StepFrames(1);
+    ExpectSameDrawList(kept, ui.drawList(), what);
+  }
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ namespace engine::ui {
 class Canvas final : public Script<Canvas> {
  public:
   Vector2 referenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+  void SetReferenceResolution(Vector2 r);
   float match() const { return match_; }
-  void SetMatch(float m) { match_ = Mathf::Clamp01(m); }
+  void SetMatch(float m);
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
 
   // Screen pixels per canvas unit.
   float scaleFactor() const;

@@ -60,7 +60,8 @@ class Graphic : public Component {
   Color color() const { return color_; }
   void SetColor(Color c);
   Color tint() const { return tint_; }
-  void SetTint(Color c) { tint_ = c; }
+  // A new tint is a layout change (World::layoutChanges): the draw list carries it.
+  void SetTint(Color c);
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 

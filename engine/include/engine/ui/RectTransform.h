@@ -61,11 +61,11 @@ class RectTransform final : public Script<RectTransform> {
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(Vector2 a) { anchorMin_ = a; }
-  void SetAnchorMax(Vector2 a) { anchorMax_ = a; }
+  void SetAnchorMin(Vector2 a);
+  void SetAnchorMax(Vector2 a);
   void SetAnchors(Vector2 min, Vector2 max);
   void SetPivot(Vector2 p);
-  void SetSizeDelta(Vector2 s) { sizeDelta_ = s; }
+  void SetSizeDelta(Vector2 s);
 
   Vector2 anchoredPosition() const;
   void SetAnchoredPosition(Vector2 p);
@@ -110,6 +110,8 @@ class RectTransform final : public Script<RectTransform> {
     placed_ = true;
     return RectIn(parent);
   }
+  // Sets a field the layout reads, counting a change of its bits as a layout change.
+  void Edit(Vector2& field, Vector2 value);
   // Moves the local position by how far the anchor point went from lastReference_ to `ref`.
   void MoveBy(Vector2 ref);
   Vector2 SizeIn(const Rect& parent) const {
