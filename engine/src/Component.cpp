@@ -25,7 +25,10 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (owner_) owner_->world().ComponentEnabledChanged(*this);
+  if (owner_) {
+    owner_->NoteLayoutChange();
+    owner_->world().ComponentEnabledChanged(*this);
+  }
 }
 
 const MethodTable& Component::Methods() const {

@@ -239,7 +239,12 @@ void GameObject::SetActive(bool active) {
   world_.OnActiveChanged(*this);
 }
 
+void GameObject::NoteLayoutChange() {
+  if (layoutWatched_ || (parent_ && parent_->layoutWatched_)) world_.NoteLayoutChange();
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
+  NoteLayoutChange();
   c->owner_ = this;
   c->sequence_ = world_.nextSequence_++;
   components_.push_back(std::move(c));
@@ -255,6 +260,7 @@ Component* GameObject::AddComponentCopy(const Component& original) {
 
 std::unique_ptr<GameObject> GameObject::Detach() {
   world_.NoteHierarchyChange();
+  NoteLayoutChange();
   auto& siblings = parent_ ? parent_->children_ : world_.roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(),
                          [this](const auto& p) { return p.get() == this; });
@@ -321,6 +327,7 @@ void GameObject::SetSiblingIndex(size_t index) {
   if (from >= siblings.size() || siblings[from].get() != this) return;
   index = std::min(index, siblings.size() - 1);
   if (index == from) return;
+  NoteLayoutChange();
   std::unique_ptr<GameObject> self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));

@@ -261,6 +261,8 @@ void World::OnActiveChanged(GameObject& root) {
     stack.pop_back();
     bool now = o->activeSelf_ && o->ParentActive() && !o->destroying_;
     if (now == o->activeInHierarchy_ && o != &root) continue;
+    // Also an object just put under a watched parent (the walk starts at every new child).
+    o->NoteLayoutChange();
     if (now != o->activeInHierarchy_) {
       o->activeInHierarchy_ = now;
       for (const auto& c : o->components_) RefreshLive(*c);
@@ -621,6 +623,7 @@ void World::Destroy(Component* component, float delaySeconds) {
 void World::DestroyImmediate(Component* c) {
   if (!c || c->destroying_) return;
   Handle h = c->handle();
+  c->owner_->NoteLayoutChange();
   if (c->enabledCalled_) DisableComponent(*c);
   c->destroying_ = true;
   RefreshLive(*c);
@@ -652,6 +655,7 @@ void World::DestroyImmediate(GameObject* object) {
       if (o.components_[i]->enabledCalled_) DisableComponent(*o.components_[i]);
   });
   each([](GameObject& o) {
+    o.NoteLayoutChange();
     o.destroying_ = true;
     o.activeInHierarchy_ = false;
   });

@@ -253,6 +253,12 @@ class GameObject : public Object {
 
   bool isDestroying() const { return destroying_; }
 
+  // The interface layout reads this object: changes of its children, components and activity
+  // (and of its children's) count in World::layoutChanges from now on.
+  void WatchLayout() { layoutWatched_ = true; }
+  // Counts a change of this object there when the layout watches it or its parent.
+  void NoteLayoutChange();
+
  private:
   friend class World;
   friend class Transform;
@@ -276,6 +282,7 @@ class GameObject : public Object {
   bool persistent_ = false;  // survives scene loads
   bool destroying_ = false;
   bool batchListed_ = false;  // already in the list of objects a build batch calls back
+  bool layoutWatched_ = false;
   int layer_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;

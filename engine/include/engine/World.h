@@ -212,6 +212,11 @@ class World {
   // Goes up whenever an object leaves its parent or a carrier (Transform::SetCarrier) is named.
   uint64_t hierarchyChanges() const { return hierarchyChanges_; }
   void NoteHierarchyChange() { ++hierarchyChanges_; }
+  // Goes up whenever the children, components, activity or enabled flags of an object the
+  // interface layout watches (GameObject::WatchLayout) or of its children change, and with every
+  // edit of an interface setting: the layout is done again only when it moved (see UiSystem).
+  uint64_t layoutChanges() const { return layoutChanges_; }
+  void NoteLayoutChange() { ++layoutChanges_; }
 
  private:
   friend class GameObject;
@@ -319,6 +324,7 @@ class World {
 
   uint64_t nextSequence_ = 1;
   uint64_t hierarchyChanges_ = 1;
+  uint64_t layoutChanges_ = 1;
   int fixedStepsLastFrame_ = 0;
   bool inFrame_ = false;
 };

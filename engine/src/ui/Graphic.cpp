@@ -1,6 +1,9 @@
 #include "engine/ui/Graphic.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace engine::ui {
 
@@ -27,6 +30,12 @@ void Graphic::SetColor(Color c) {
   dirty_ = true;
 }
 
+void Graphic::SetTint(Color c) {
+  if (std::memcmp(&c, &tint_, sizeof(Color)) == 0) return;
+  tint_ = c;
+  world().NoteLayoutChange();
+}
+
 RectTransform& Graphic::rectTransform() const {
   if (RectTransform* rt = rectTransform_.get(); rt && &rt->gameObject() == &gameObject())
     return *rt;
@@ -36,18 +45,32 @@ RectTransform& Graphic::rectTransform() const {
   return *rt;
 }
 
-const UiMesh& Graphic::MeshFor(const Rect& r) {
-  if (dirty_ || !(r == builtFor_) || NeedsRebuild(r)) {
-    mesh_.Clear();
-    BuildMesh(mesh_, r);
-    for (const auto& c : gameObject().components())
-      if (auto* m = dynamic_cast<MeshModifier*>(c.get()); m && m->isActiveAndEnabled())
-        m->ModifyMesh(mesh_);
-    builtFor_ = r;
-    dirty_ = false;
-    ++builds_;
+void Graphic::FindModifiers() {
+  const auto components = gameObject().components();
+  bool same = componentsSeen_.size() == components.size();
+  for (size_t i = 0; same && i < components.size(); ++i)
+    same = componentsSeen_[i] == components[i]->handle();
+  if (same) return;
+  componentsSeen_.clear();
+  modifiers_.clear();
+  for (size_t i = 0; i < components.size(); ++i) {
+    componentsSeen_.push_back(components[i]->handle());
+    if (dynamic_cast<MeshModifier*>(components[i].get()))
+      modifiers_.push_back(static_cast<uint32_t>(i));
   }
-  return mesh_;
+}
+
+void Graphic::Rebuild(const Rect& r) {
+  mesh_.Clear();
+  BuildMesh(mesh_, r);
+  FindModifiers();
+  const auto components = gameObject().components();
+  for (uint32_t i : modifiers_)
+    if (auto* m = static_cast<MeshModifier*>(components[i].get()); m->isActiveAndEnabled())
+      m->ModifyMesh(mesh_);
+  builtFor_ = r;
+  dirty_ = false;
+  ++builds_;
 }
 
 }  // namespace engine::ui

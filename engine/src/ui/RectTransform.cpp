@@ -1,14 +1,17 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <typeinfo>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollArea.h"
+#include "ui/LayoutSteps.h"
 
 namespace engine::ui {
 
@@ -19,17 +22,15 @@ Rect Rect::Intersect(const Rect& a, const Rect& b) {
 }
 
 namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 Canvas* FirstCanvas(const GameObject& object) {
   // The class is final, so the exact type is what a dynamic_cast would accept.
   for (const auto& c : object.components())
     if (typeid(*c) == typeid(Canvas) && !c->isDestroying()) return static_cast<Canvas*>(c.get());
   return nullptr;
 }
+
+// Stamps of screen matrices, unique across all widgets (of every world and thread).
+std::atomic<uint64_t> matrixStamps{0};
 }  // namespace
 
 RectTransform* RectTransform::On(const GameObject& object) {
@@ -40,30 +41,68 @@ RectTransform* RectTransform::On(const GameObject& object) {
   return nullptr;
 }
 
-const Matrix4x4& RectTransform::PlaceUnder(const Matrix4x4& parentMatrix) {
-  const Transform& t = transform();
+RectTransform* RectTransform::FindChildRect(size_t index, const GameObject& child) {
+  RectTransform* rt = On(child);
+  if (index >= children_.size()) children_.resize(index + 1);
+  children_[index] = {child.handle(), rt ? rt->handle() : Handle{}};
+  return rt;
+}
+
+void RectTransform::NewMatrixStamp() {
+  matrixStamp_ = matrixStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void RectTransform::Place(const Matrix4x4& parentMatrix, uint64_t parentStamp, const Transform& t) {
   Placement& p = placement_;
   const Vector3 position = t.localPosition(), scale = t.localScale();
   const Quaternion rotation = t.localRotation();
-  if (p.known && SameBits(p.parent, parentMatrix) && SameBits(p.position, position) &&
-      SameBits(p.rotation, rotation) && SameBits(p.scale, scale))
-    return screenMatrix_;
   screenMatrix_ = parentMatrix * Matrix4x4::TRS(position, rotation, scale);
+  NewMatrixStamp();
+  rootPlacement_.known = false;
   p.parent = parentMatrix;
+  p.parentStamp = parentStamp;
   p.position = position;
   p.rotation = rotation;
   p.scale = scale;
   p.known = true;
-  return screenMatrix_;
+}
+
+void RectTransform::PlaceAsRoot(float centerX, float centerY, float scale) {
+  RootPlacement& r = rootPlacement_;
+  placement_.known = false;
+  if (r.known && SameBits(r.centerX, centerX) && SameBits(r.centerY, centerY) &&
+      SameBits(r.scale, scale))
+    return;
+  screenMatrix_ = Matrix4x4::TRS({centerX, centerY, 0}, Quaternion::Identity(), {scale, scale, 1});
+  NewMatrixStamp();
+  r = {centerX, centerY, scale, true};
+}
+
+void RectTransform::Edit(Vector2& field, Vector2 value) {
+  if (SameBits(field, value)) return;
+  field = value;
+  world().NoteLayoutChange();
+}
+
+void RectTransform::SetAnchorMin(Vector2 a) {
+  Edit(anchorMin_, a);
+}
+
+void RectTransform::SetAnchorMax(Vector2 a) {
+  Edit(anchorMax_, a);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-  anchorMin_ = min;
-  anchorMax_ = max;
+  Edit(anchorMin_, min);
+  Edit(anchorMax_, max);
 }
 
 void RectTransform::SetPivot(Vector2 p) {
-  pivot_ = p;
+  Edit(pivot_, p);
+}
+
+void RectTransform::SetSizeDelta(Vector2 s) {
+  Edit(sizeDelta_, s);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -79,22 +118,6 @@ Canvas* RectTransform::canvas() const {
   return nullptr;
 }
 
-Vector2 RectTransform::SizeIn(const Rect& parent) const {
-  return {(anchorMax_.x - anchorMin_.x) * parent.width + sizeDelta_.x,
-          (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y};
-}
-
-Rect RectTransform::RectIn(const Rect& parent) const {
-  Vector2 s = SizeIn(parent);
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
-}
-
-Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
-  Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
-            anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
-  return {parent.x + parent.width * a.x, parent.y + parent.height * a.y};
-}
-
 Vector2 RectTransform::size() const {
   if (canvasRoot_)
     if (Canvas* c = FirstCanvas(gameObject())) return c->size();
@@ -108,8 +131,13 @@ Rect RectTransform::rect() const {
   return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
-Rect RectTransform::RootRect(const Canvas& canvas, float scaleFactor) const {
-  if (!canvasRoot_ || FirstCanvas(gameObject()) != &canvas) return rect();
+Rect RectTransform::RootRect(const Canvas& canvas, float scaleFactor) {
+  if (!canvasRoot_) return rect();
+  // Found first once, it stays first while it lives: components only come after the others.
+  if (rootCanvas_ != canvas.handle() || canvas.isDestroying()) {
+    if (FirstCanvas(gameObject()) != &canvas) return rect();
+    rootCanvas_ = canvas.handle();
+  }
   Vector2 s = canvas.SizeAt(scaleFactor);
   Vector2 p{0.5f, 0.5f};
   return {-p.x * s.x, -p.y * s.y, s.x, s.y};
@@ -133,29 +161,23 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
   Vector3 local = transform().localPosition();
   transform().SetLocalPosition({ref.x + p.x, ref.y + p.y, local.z});
   RectTransform* parent = parentRect();
+  world().NoteLayoutChange();
   lastReference_ = ref;
   lastParent_ = parent ? parent->handle() : Handle{};
   placed_ = true;
 }
 
-Rect RectTransform::FollowParent(const Rect& parent, Handle parentHandle) {
-  Vector2 ref = AnchorReferenceIn(parent);
-  if (placed_ && parentHandle == lastParent_ && !(ref == lastReference_)) {
-    Vector3 local = transform().localPosition();
-    transform().SetLocalPosition(
-        {local.x + ref.x - lastReference_.x, local.y + ref.y - lastReference_.y, local.z});
-  }
-  lastReference_ = ref;
-  lastParent_ = parentHandle;
-  placed_ = true;
-  return RectIn(parent);
+void RectTransform::MoveBy(Vector2 ref) {
+  Vector3 local = transform().localPosition();
+  transform().SetLocalPosition(
+      {local.x + ref.x - lastReference_.x, local.y + ref.y - lastReference_.y, local.z});
 }
 
 void RectTransform::SetSize(Vector2 s) {
   RectTransform* parent = parentRect();
   Vector2 parentSize = parent ? parent->size() : Vector2{};
-  sizeDelta_ = {s.x - (anchorMax_.x - anchorMin_.x) * parentSize.x,
-                s.y - (anchorMax_.y - anchorMin_.y) * parentSize.y};
+  Edit(sizeDelta_, {s.x - (anchorMax_.x - anchorMin_.x) * parentSize.x,
+                    s.y - (anchorMax_.y - anchorMin_.y) * parentSize.y});
 }
 
 void RectTransform::SetWidth(float width) {
@@ -166,9 +188,9 @@ void RectTransform::SetHeight(float height) {
 }
 
 void RectTransform::Stretch() {
-  anchorMin_ = {0, 0};
-  anchorMax_ = {1, 1};
-  sizeDelta_ = {0, 0};
+  Edit(anchorMin_, {0, 0});
+  Edit(anchorMax_, {1, 1});
+  Edit(sizeDelta_, {0, 0});
   SetAnchoredPosition({0, 0});
 }
 
@@ -198,15 +220,8 @@ Rect RectTransform::ScreenBounds() const {
   return Rect::MinMax(lo, hi);
 }
 
-const RectTransform::Parts& RectTransform::parts() {
+const RectTransform::Parts& RectTransform::FindParts() {
   Parts& p = parts_;
-  bool valid =
-      p.owner == gameObject().handle() && p.componentCount == gameObject().components().size();
-  // A part that was destroyed since (its Ref reads null) means the list is stale too.
-  for (const Ref<Graphic>& g : p.graphics) valid = valid && g;
-  valid = valid && (!p.mask.handle() || p.mask) && (!p.canvas.handle() || p.canvas) &&
-          (!p.group.handle() || p.group);
-  if (valid) return p;
   p = Parts{};
   for (const auto& c : gameObject().components()) {
     if (auto* g = dynamic_cast<Graphic*>(c.get())) p.graphics.push_back(g);

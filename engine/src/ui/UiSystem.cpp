@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerTarget.h"
 #include "engine/ui/ScrollArea.h"
+#include "ui/LayoutSteps.h"
 
 namespace engine::ui {
 
@@ -23,6 +24,7 @@ void UiSystem::Register(Canvas& canvas) {
 
 void UiSystem::Unregister(Canvas& canvas) {
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+  canvas.world().NoteLayoutChange();
 }
 
 InputField* UiSystem::focused() const {
@@ -38,6 +40,8 @@ void UiSystem::SetFocus(InputField* field) {
 
 void UiSystem::Layout(World& world) {
   drawList_.clear();
+  placed_.clear();
+  laidOutPlainFields_ = false;
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
   std::vector<Canvas*>& order = canvasOrder_;
   order.clear();
@@ -54,29 +58,50 @@ void UiSystem::Layout(World& world) {
   const Input& input = world.input();
   for (Canvas* canvas : order) {
     float s = canvas->scaleFactor();
-    Matrix4x4 m = Matrix4x4::TRS({input.screenWidth() * 0.5f, input.screenHeight() * 0.5f, 0},
-                                 Quaternion::Identity(), {s, s, 1});
     RectTransform& rt = canvas->rectTransform();
-    rt.screenMatrix_ = m;
-    rt.ForgetPlacement();
-    LayoutTree(canvas->gameObject(), &rt, &rt.parts(), m, rt.RootRect(*canvas, s), rt.handle(), {},
-               false);
+    rt.PlaceAsRoot(input.screenWidth() * 0.5f, input.screenHeight() * 0.5f, s);
+    canvas->gameObject().WatchLayout();
+    LayoutTree(canvas->gameObject(), &rt, &rt.parts(), rt.screenMatrix_, rt.matrixStamp_,
+               rt.RootRect(*canvas, s), rt.handle(), {}, false);
   }
+  // Read once the pass is over: following a parent moves widgets.
+  for (Placed& p : placed_) p.version = p.transform->version();
+  laidOutAt_ = world.layoutChanges();
+  laidOutWidth_ = input.screenWidth();
+  laidOutHeight_ = input.screenHeight();
+  laidOut_ = true;
 }
 
-void UiSystem::AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect, const Rect& clip,
-                          bool clipped, bool visible) {
-  if (g && g->isActiveAndEnabled())
-    drawList_.push_back({g, matrix, rect, clip, clipped, visible, g->tint()});
+bool UiSystem::LayoutStands(World& world) const {
+  if (!laidOut_ || laidOutPlainFields_ || laidOutAt_ != world.layoutChanges()) return false;
+  const Input& input = world.input();
+  if (input.screenWidth() != laidOutWidth_ || input.screenHeight() != laidOutHeight_) return false;
+  // No object of the interface went since (that is a layout change): the transforms are there.
+  for (const Placed& p : placed_)
+    if (p.transform->version() != p.version) return false;
+  return true;
+}
+
+namespace {
+// isActiveAndEnabled() for a component known to be on an object, without the call.
+bool Live(const Component& c) {
+  return c.enabled() && c.gameObject().activeInHierarchy() && !c.isDestroying();
+}
+}  // namespace
+
+inline void UiSystem::AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect,
+                                 const Rect& clip, bool clipped, bool visible) {
+  if (g && Live(*g)) drawList_.push_back({g, matrix, rect, clip, clipped, visible, g->tint()});
 }
 
 void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTransform::Parts* parts,
-                          const Matrix4x4& matrix, const Rect& rect, Handle rectOwner,
-                          const Rect& clip, bool clipped) {
+                          const Matrix4x4& matrix, uint64_t matrixStamp, const Rect& rect,
+                          Handle rectOwner, const Rect& clip, bool clipped) {
   Mask* mask = nullptr;
   if (own) {
     mask = parts->mask.get();
-    bool hideOwn = mask && mask->isActiveAndEnabled() && !mask->showGraphic;
+    if (mask && Live(*mask)) laidOutPlainFields_ = true;
+    bool hideOwn = mask && Live(*mask) && !mask->showGraphic;
     for (const Ref<Graphic>& g : parts->graphics)
       AddGraphic(g.get(), matrix, rect, clip, clipped, !hideOwn);
   } else {
@@ -85,7 +110,7 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
   }
   Rect childClip = clip;
   bool childClipped = clipped;
-  if (own && mask && mask->isActiveAndEnabled()) {
+  if (own && mask && Live(*mask)) {
     Vector3 a = matrix.MultiplyPoint({rect.xMin(), rect.yMin(), 0});
     Vector3 b = matrix.MultiplyPoint({rect.xMax(), rect.yMax(), 0});
     Vector3 c = matrix.MultiplyPoint({rect.xMin(), rect.yMax(), 0});
@@ -97,27 +122,32 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
   }
   for (size_t i = 0; i < object.childCount(); ++i) {
     GameObject* child = object.GetChild(i);
+    child->WatchLayout();  // inactive ones too: their activation is a layout change
     if (!child->activeInHierarchy()) continue;
-    RectTransform* rt = RectTransform::On(*child);
+    RectTransform* rt = own ? own->ChildRect(i, *child) : RectTransform::On(*child);
     if (!rt) {
-      if (Canvas* nested = child->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled())
-        continue;
+      if (Canvas* nested = child->GetComponent<Canvas>(); nested && Live(*nested)) continue;
       const Transform& t = child->transform();
+      placed_.push_back({&t, 0});
       Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
-      LayoutTree(*child, nullptr, nullptr, m, rect, rectOwner, childClip, childClipped);
+      LayoutTree(*child, nullptr, nullptr, m, 0, rect, rectOwner, childClip, childClipped);
       continue;
     }
     // Neither the group's arrangement nor following the parent adds or removes components: the
     // parts found here hold for the widget's own pass too.
     const RectTransform::Parts& childParts = rt->parts();
     // A canvas further down is a root of its own, laid out in its place in the order.
-    if (Canvas* nested = childParts.canvas.get(); nested && nested->isActiveAndEnabled()) continue;
+    if (Canvas* nested = childParts.canvas.get(); nested && Live(*nested)) continue;
     // A group first sets its own height and its rows' places, which the rectangles below use.
-    if (VerticalLayoutGroup* group = childParts.group.get(); group && group->isActiveAndEnabled())
+    if (VerticalLayoutGroup* group = childParts.group.get(); group && Live(*group)) {
+      laidOutPlainFields_ = true;
       group->Arrange();
+    }
+    placed_.push_back({&child->transform(), 0});
     Rect childRect = rt->FollowParent(rect, rectOwner);
-    const Matrix4x4& m = rt->PlaceUnder(matrix);
-    LayoutTree(*child, rt, &childParts, m, childRect, rt->handle(), childClip, childClipped);
+    const Matrix4x4& m = rt->PlaceUnder(matrix, matrixStamp);
+    LayoutTree(*child, rt, &childParts, m, rt->matrixStamp_, childRect, rt->handle(), childClip,
+               childClipped);
   }
 }
 
@@ -145,7 +175,7 @@ PointerTarget* UiSystem::FindTarget(GameObject* from, PointerPhase phase) const 
 
 namespace {
 
-bool Live(PointerTarget* t) {
+bool LiveTarget(PointerTarget* t) {
   return t && t->isActiveAndEnabled();
 }
 
@@ -178,30 +208,30 @@ void UiSystem::HandlePointer(World& world) {
     dragTarget_ = FindTarget(object, PointerPhase::Drag);
     if (InputField* f = focused_.get(); f && static_cast<PointerTarget*>(f) != clickTarget_.get())
       f->Unfocus();
-    if (PointerTarget* t = pressTarget_.get(); Live(t)) t->OnPointerDown(e);
+    if (PointerTarget* t = pressTarget_.get(); LiveTarget(t)) t->OnPointerDown(e);
   } else if (pressActive_ && input.GetPointer()) {
     e.pressPosition = pressPosition_;
     e.hovered = nullptr;
     if (Graphic* hit = Raycast(pos)) e.hovered = &hit->gameObject();
     PointerTarget* drag = dragTarget_.get();
-    if (!dragging_ && Live(drag) && Vector2::Distance(pos, pressPosition_) > dragThreshold) {
+    if (!dragging_ && LiveTarget(drag) && Vector2::Distance(pos, pressPosition_) > dragThreshold) {
       dragging_ = true;
       drag->OnBeginDrag(e);
     }
-    if (dragging_ && Live(drag) && !(e.delta == Vector2{})) drag->OnDrag(e);
-    if (PointerTarget* t = pressTarget_.get(); Live(t)) t->OnPointerHeld(e);
+    if (dragging_ && LiveTarget(drag) && !(e.delta == Vector2{})) drag->OnDrag(e);
+    if (PointerTarget* t = pressTarget_.get(); LiveTarget(t)) t->OnPointerHeld(e);
   }
 
   if (pressActive_ && (input.GetPointerUp() || !input.GetPointer())) {
     e.pressPosition = pressPosition_;
     e.hovered = nullptr;
     if (Graphic* hit = Raycast(pos)) e.hovered = &hit->gameObject();
-    if (PointerTarget* t = pressTarget_.get(); Live(t)) t->OnPointerUp(e);
+    if (PointerTarget* t = pressTarget_.get(); LiveTarget(t)) t->OnPointerUp(e);
     PointerTarget* drag = dragTarget_.get();
     PointerTarget* click = clickTarget_.get();
     if (dragging_) {
-      if (Live(drag)) drag->OnEndDrag(e);
-    } else if (Live(click) && IsUnder(e.hovered, click->gameObject())) {
+      if (LiveTarget(drag)) drag->OnEndDrag(e);
+    } else if (LiveTarget(click) && IsUnder(e.hovered, click->gameObject())) {
       click->OnPointerClick(e);
     }
     pressActive_ = dragging_ = false;
@@ -228,7 +258,7 @@ void UiSystem::RunFrame(World& world) {
 }
 
 void UiSystem::EndFrame(World& world) {
-  Layout(world);
+  if (!LayoutStands(world)) Layout(world);
   for (UiDrawItem& item : drawList_) item.graphic->MeshFor(item.rect);
 }
 

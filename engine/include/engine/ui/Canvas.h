@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -20,11 +21,11 @@ namespace engine::ui {
 class Canvas final : public Script<Canvas> {
  public:
   Vector2 referenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+  void SetReferenceResolution(Vector2 r);
   float match() const { return match_; }
-  void SetMatch(float m) { match_ = Mathf::Clamp01(m); }
+  void SetMatch(float m);
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
 
   // Screen pixels per canvas unit.
   float scaleFactor() const;
@@ -45,6 +46,16 @@ class Canvas final : public Script<Canvas> {
   Vector2 referenceResolution_{480, 800};
   float match_ = 0.5f;
   int sortingOrder_ = 0;
+  // The inputs of the last scaleFactor() and its result: the layout asks every frame.
+  struct Scale {
+    float width = 0, height = 0;
+    Vector2 reference{};
+    float match = 0;
+    float factor = 0;
+    bool known = false;
+  };
+  mutable Scale scale_;
+  Ref<RectTransform> rect_;
 };
 
 }  // namespace engine::ui

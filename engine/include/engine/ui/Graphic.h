@@ -60,7 +60,8 @@ class Graphic : public Component {
   Color color() const { return color_; }
   void SetColor(Color c);
   Color tint() const { return tint_; }
-  void SetTint(Color c) { tint_ = c; }
+  // A new tint is a layout change (World::layoutChanges): the draw list carries it.
+  void SetTint(Color c);
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
@@ -70,7 +71,10 @@ class Graphic : public Component {
   // The mesh to draw, rebuilt first when anything it shows changed (also the rectangle's size).
   const UiMesh& mesh() { return MeshFor(rectTransform().rect()); }
   // The same for a rectangle the caller already has (the layout pass).
-  const UiMesh& MeshFor(const Rect& rect);
+  const UiMesh& MeshFor(const Rect& rect) {
+    if (dirty_ || !(rect == builtFor_) || NeedsRebuild(rect)) Rebuild(rect);
+    return mesh_;
+  }
   void SetVerticesDirty() { dirty_ = true; }
   // How often the mesh was built, for tests and statistics.
   uint64_t meshBuilds() const { return builds_; }
@@ -103,6 +107,13 @@ class Graphic : public Component {
   mutable Ref<RectTransform> rectTransform_;
   uint64_t builds_ = 0;
   UiMesh mesh_;
+  // The object's components when the modifiers among them were last looked for, and the places
+  // of those modifiers: a text that changes often rebuilds without a cast per component.
+  BlockVector<Handle> componentsSeen_;
+  BlockVector<uint32_t> modifiers_;
+
+  void Rebuild(const Rect& rect);
+  void FindModifiers();
 };
 
 }  // namespace engine::ui

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Blocks.h"
@@ -60,11 +61,11 @@ class RectTransform final : public Script<RectTransform> {
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }
   Vector2 sizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(Vector2 a) { anchorMin_ = a; }
-  void SetAnchorMax(Vector2 a) { anchorMax_ = a; }
+  void SetAnchorMin(Vector2 a);
+  void SetAnchorMax(Vector2 a);
   void SetAnchors(Vector2 min, Vector2 max);
   void SetPivot(Vector2 p);
-  void SetSizeDelta(Vector2 s) { sizeDelta_ = s; }
+  void SetSizeDelta(Vector2 s);
 
   Vector2 anchoredPosition() const;
   void SetAnchoredPosition(Vector2 p);
@@ -101,12 +102,33 @@ class RectTransform final : public Script<RectTransform> {
   friend class Canvas;
   // Keeps the anchored position while the parent's rectangle changes; called by the layout pass
   // with the parent's rectangle (and its handle) it already has. Returns this widget's rectangle.
-  Rect FollowParent(const Rect& parent, Handle parentHandle);
-  Vector2 SizeIn(const Rect& parent) const;
+  Rect FollowParent(const Rect& parent, Handle parentHandle) {
+    const Vector2 ref = AnchorReferenceIn(parent);
+    if (placed_ && parentHandle == lastParent_ && !(ref == lastReference_)) MoveBy(ref);
+    lastReference_ = ref;
+    lastParent_ = parentHandle;
+    placed_ = true;
+    return RectIn(parent);
+  }
+  // Sets a field the layout reads, counting a change of its bits as a layout change.
+  void Edit(Vector2& field, Vector2 value);
+  // Moves the local position by how far the anchor point went from lastReference_ to `ref`.
+  void MoveBy(Vector2 ref);
+  Vector2 SizeIn(const Rect& parent) const {
+    return {(anchorMax_.x - anchorMin_.x) * parent.width + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * parent.height + sizeDelta_.y};
+  }
   // rect() of a canvas root, given the canvas being laid out and its scaleFactor().
-  Rect RootRect(const Canvas& canvas, float scaleFactor) const;
-  Rect RectIn(const Rect& parent) const;
-  Vector2 AnchorReferenceIn(const Rect& parent) const;
+  Rect RootRect(const Canvas& canvas, float scaleFactor);
+  Rect RectIn(const Rect& parent) const {
+    Vector2 s = SizeIn(parent);
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  }
+  Vector2 AnchorReferenceIn(const Rect& parent) const {
+    Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+              anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    return {parent.x + parent.width * a.x, parent.y + parent.height * a.y};
+  }
 
   // The widget components of this object, found once and again only when its components change:
   // the layout pass visits every widget every frame.
@@ -118,10 +140,23 @@ class RectTransform final : public Script<RectTransform> {
     size_t componentCount = static_cast<size_t>(-1);
     Handle owner;  // a copy on another object finds its own parts
   };
+  // The layout pass's steps (inline in the pass, see LayoutSteps.h), and their slower halves.
   const Parts& parts();
+  const Parts& FindParts();
+  // The rectangle of `child`, this object's child at `index` (null without one). Kept per child:
+  // components are only ever added after the others, so a rectangle found once stays the first
+  // one of its object until it goes.
+  RectTransform* ChildRect(size_t index, const GameObject& child);
+  RectTransform* FindChildRect(size_t index, const GameObject& child);
   // Sets and returns screenMatrix_: parentMatrix times the Transform's local placement.
-  const Matrix4x4& PlaceUnder(const Matrix4x4& parentMatrix);
+  // `parentStamp`: the parent's matrixStamp_ (0 when the parent matrix has none).
+  const Matrix4x4& PlaceUnder(const Matrix4x4& parentMatrix, uint64_t parentStamp);
+  void Place(const Matrix4x4& parentMatrix, uint64_t parentStamp, const Transform& t);
+  // Sets screenMatrix_ as a canvas root's: the screen centre, at the canvas's scale.
+  void PlaceAsRoot(float centerX, float centerY, float scale);
   void ForgetPlacement() { placement_.known = false; }
+  // A new screenMatrix_ value: a stamp no matrix had before.
+  void NewMatrixStamp();
 
   // The inputs of the last PlaceUnder: the same parent matrix and local placement, bit for bit,
   // give the same screen matrix, so most widgets skip the two matrix products of a frame.
@@ -130,7 +165,17 @@ class RectTransform final : public Script<RectTransform> {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
+    uint64_t parentStamp = 0;
     bool known = false;
+  };
+  // The inputs of the last PlaceAsRoot, while screenMatrix_ is still the one it made.
+  struct RootPlacement {
+    float centerX = 0, centerY = 0, scale = 0;
+    bool known = false;
+  };
+  struct ChildSlot {
+    Handle object;
+    Handle rect;  // null: the child had no rectangle (looked for again each time)
   };
 
   Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};
@@ -141,8 +186,14 @@ class RectTransform final : public Script<RectTransform> {
   bool placed_ = false;
   bool canvasRoot_ = false;  // the canvas's own rectangle: sized by the canvas
   Matrix4x4 screenMatrix_{};
+  // Names the value of screenMatrix_: equal stamps are equal matrices (0: none yet). Children
+  // compare it instead of the parent's sixteen floats.
+  uint64_t matrixStamp_ = 0;
   Placement placement_;
+  RootPlacement rootPlacement_;
+  Handle rootCanvas_{};  // the canvas found to be the first of this object's, when it was
   Parts parts_;
+  BlockVector<ChildSlot> children_;
 };
 
 }  // namespace engine::ui

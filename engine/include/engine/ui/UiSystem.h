@@ -14,7 +14,11 @@
 //   3. keyboard: the focused input field takes the typing;
 //   4. selectables repaint their tints.
 // At the end of the frame (EndFrame) the layout and the draw list are refreshed once more and
-// dirty meshes rebuilt, so what the front-end draws after Step matches the frame's changes.
+// dirty meshes rebuilt, so what the front-end draws after Step matches the frame's changes. The
+// layout of a frame in which nothing it reads changed would be the last one again, so it stands:
+// the screen size, World::layoutChanges (objects of the interface, interface settings) and the
+// local placements of the laid-out objects are the same. Groups and masks have settings in plain
+// fields, so a layout with one of them active is always done again.
 // Works the same headless and in a window: it only reads world.input().
 //
 // Drawing (the front-end, after Step): for each visible item of drawList(), in order, draw
@@ -74,18 +78,31 @@ class UiSystem : public WorldModule {
  private:
   // `rect` and `rectOwner`: the nearest rectangle at or above `object` (its own, or an
   // ancestor's when it has none), which its children lay out in.
-  // `parts`: own's parts (null with own).
+  // `parts`: own's parts (null with own). `matrixStamp`: the stamp of `matrix` when it is a
+  // rectangle's screen matrix (0 otherwise).
   void LayoutTree(GameObject& object, RectTransform* own, const RectTransform::Parts* parts,
-                  const Matrix4x4& matrix, const Rect& rect, Handle rectOwner, const Rect& clip,
-                  bool clipped);
+                  const Matrix4x4& matrix, uint64_t matrixStamp, const Rect& rect, Handle rectOwner,
+                  const Rect& clip, bool clipped);
   void AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect, const Rect& clip,
                   bool clipped, bool visible);
   void HandlePointer(World& world);
+  // Whether the last layout is the one a new one would give (see above).
+  bool LayoutStands(World& world) const;
   PointerTarget* FindTarget(GameObject* from, PointerPhase phase) const;
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiDrawItem> drawList_;
   std::vector<Canvas*> canvasOrder_;  // kept to spare an allocation per frame
+  // What the last layout read, for LayoutStands.
+  struct Placed {
+    const Transform* transform;
+    uint64_t version;
+  };
+  std::vector<Placed> placed_;
+  uint64_t laidOutAt_ = 0;  // World::layoutChanges after it
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
+  bool laidOut_ = false;
+  bool laidOutPlainFields_ = false;  // an active group or mask was in it
   int64_t lastFrame_ = -1;
 
   Ref<InputField> focused_;
