@@ -28,6 +28,12 @@ T* ResolveAs(Handle h) {
   return static_cast<T*>(Object::Resolve(h));
 }
 
+bool InTimeOrder(const std::vector<Keyframe>& keys) {
+  for (size_t k = 1; k < keys.size(); ++k)
+    if (!(keys[k - 1].time <= keys[k].time)) return false;
+  return true;
+}
+
 }  // namespace
 
 void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
@@ -57,7 +63,10 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     }
     uint32_t t = 0;
     while (t < targets_.size() && targets_[t].object != object->handle()) ++t;
-    if (t == targets_.size()) targets_.push_back({object->handle(), {}, {}, 0, 0, 0});
+    if (t == targets_.size()) {
+      targets_.emplace_back();
+      targets_.back().object = object->handle();
+    }
     Target& target = targets_[t];
     if (bit & kColor) target.graphic = component;
     if (track.property == AnimatedProperty::FillAmount) target.image = component;
@@ -75,11 +84,14 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     target.trackCount = 0;
   }
   trackOrder_.resize(n + next);
+  keyHints_.assign(n + next, 0);
   for (size_t i = 0; i < n; ++i) {
     const uint32_t t = trackOrder_[i];
     if (t == ~0u) continue;
     Target& target = targets_[t];
-    trackOrder_[target.firstTrack + target.trackCount++] = static_cast<uint32_t>(i);
+    const uint32_t slot = target.firstTrack + target.trackCount++;
+    trackOrder_[slot] = static_cast<uint32_t>(i);
+    if (!InTimeOrder(clip.tracks[i].keys)) keyHints_[slot] = kUnordered;
   }
 }
 
@@ -100,8 +112,10 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
     Color color = graphic ? graphic->color() : Color{};
     float fill = 0;
     for (uint32_t k = 0; k < target.trackCount; ++k) {
-      const AnimationTrack& track = clip.tracks[trackOrder_[target.firstTrack + k]];
-      const float v = track.Evaluate(seconds);
+      const uint32_t slot = target.firstTrack + k;
+      const AnimationTrack& track = clip.tracks[trackOrder_[slot]];
+      uint32_t& hint = keyHints_[slot];
+      const float v = hint == kUnordered ? track.Evaluate(seconds) : track.Evaluate(seconds, hint);
       switch (track.property) {
         case AnimatedProperty::PositionX:
           position.x = v;
@@ -153,11 +167,19 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
     if (ch & kPosition) tr.SetLocalPosition(position);
     if (ch & kRotation) {
       if (!target.turned || std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0) {
-        target.turnedRotation = Quaternion::Euler(euler);
+        auto turn = [&target](int axis, float angle, float last) {
+          if (!target.turned || std::memcmp(&angle, &last, sizeof angle) != 0)
+            target.turnedHalves[axis] = Quaternion::HalfAngle::Of(angle);
+        };
+        turn(0, euler.x, target.turnedEuler.x);
+        turn(1, euler.y, target.turnedEuler.y);
+        turn(2, euler.z, target.turnedEuler.z);
+        const Quaternion::HalfAngle* h = target.turnedHalves;
+        target.turnedRotation = Quaternion::Euler(h[0], h[1], h[2]).Normalized();
         target.turnedEuler = euler;
         target.turned = true;
       }
-      tr.SetLocalRotation(target.turnedRotation);
+      tr.SetNormalizedLocalRotation(target.turnedRotation);
     }
     if (ch & kScale) tr.SetLocalScale(scale);
     if (graphic) graphic->SetColor(color);

@@ -38,15 +38,21 @@ class ClipBinding {
     Handle image;                             // ui::Image on the object, for fill tracks
     uint32_t channels = 0;                    // bit per AnimatedProperty animated on this target
     uint32_t firstTrack = 0, trackCount = 0;  // range in trackOrder_
-    // The last angles turned into a rotation: a pose that holds them needs no new one.
+    // The last angles turned into a rotation: a pose that holds them needs no new one, and
+    // one that changes one angle turns only that one again.
     bool turned = false;
     Vector3 turnedEuler{};
-    Quaternion turnedRotation{};
+    Quaternion::HalfAngle turnedHalves[3];
+    Quaternion turnedRotation{};  // normalized, as the transform keeps it
   };
   void Bind(const AnimationClip& clip, GameObject& root);
 
   BlockVector<Target> targets_;
   BlockVector<uint32_t> trackOrder_;  // track indices grouped by target
+  // Beside each of trackOrder_'s grouped entries: the key search's start for the track, or
+  // kUnordered for keys out of time order.
+  BlockVector<uint32_t> keyHints_;
+  static constexpr uint32_t kUnordered = ~0u;
   const AnimationClip* clip_ = nullptr;
   Handle root_;
   int boundTracks_ = 0;
