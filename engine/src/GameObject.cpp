@@ -19,6 +19,8 @@ Transform* Transform::parent() const {
 
 void Transform::MarkDirty(bool source, bool withinCarrier) {
   ++version_;
+  // Already dirty, and no one to tell nor anything below: a particle posed twice a frame.
+  if (dirty_ && !watcher_ && !carrier_ && owner_.children_.empty()) return;
   if (source && !withinCarrier) withinCarrier = CarrierAbove() != nullptr;
   if (watcher_) watcher_->TransformMoved(*this, withinCarrier);
   if (carrier_) {
@@ -79,51 +81,8 @@ bool FiniteTranslation(const Matrix4x4& m) {
 }  // namespace
 
 void Transform::Recompute() const {
-  const Transform* carrier = CarrierAbove();
-  if (!dirty_ && (!carrier || carrier->carrierMoves_ == carrierMovesSeen_)) return;
-  RecomputeChain(carrier);
-}
-
-namespace {
-// Levels made in one walk; what lies above a deeper chain is made first, the same way.
-constexpr int kChainLevels = 16;
-}  // namespace
-
-void Transform::RecomputeChain(const Transform* carrier) const {
-  // This object and its stale ancestors, nearest first. The walk stops at the first fresh one:
-  // a change marks what lies below it and a read makes what lies above, so no fresh object has
-  // a stale ancestor. Up to the carrier every level has the same carrier above it.
-  struct Level {
-    const Transform* transform;
-    const Transform* carrier;
-  };
-  Level chain[kChainLevels];
-  int levels = 0;
-  const Transform* t = this;
-  const Transform* parent = nullptr;
-  while (true) {
-    chain[levels++] = {t, carrier};
-    parent = t->parent();
-    if (!parent) break;
-    const Transform* above = parent == carrier ? parent->CarrierAbove() : carrier;
-    if (!parent->dirty_ && (!above || above->carrierMoves_ == parent->carrierMovesSeen_)) break;
-    if (levels == kChainLevels) {
-      parent->RecomputeChain(above);
-      break;
-    }
-    t = parent;
-    carrier = above;
-  }
-  // Root side first: each level's parent is up to date when it is made.
-  while (levels > 0) {
-    const Level& level = chain[--levels];
-    level.transform->Make(parent, level.carrier);
-    parent = level.transform;
-  }
-}
-
-void Transform::Make(const Transform* p, const Transform* carrier) const {
-  if (carrier) carrierMovesSeen_ = carrier->carrierMoves_;
+  if (!Stale()) return;
+  if (const Transform* carrier = CarrierAbove()) carrierMovesSeen_ = carrier->carrierMoves_;
   const bool turned = localTurned_;
   if (localTurned_) {
     local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -132,8 +91,8 @@ void Transform::Make(const Transform* p, const Transform* carrier) const {
     local_.m[3][1] = localPosition_.y;
     local_.m[3][2] = localPosition_.z;
   }
-  if (p) {
-    const Matrix4x4& parentWorld = p->world_;
+  if (const Transform* p = parent()) {
+    const Matrix4x4& parentWorld = p->localToWorldMatrix();
     // The rotation and scale columns of the product take the parent's translation only times
     // the zeros of the local matrix's last row, which add nothing while that translation is
     // finite: a move of this object or of its parents leaves them, and the world rotation and
@@ -148,12 +107,12 @@ void Transform::Make(const Transform* p, const Transform* carrier) const {
       }
     } else {
       world_ = parentWorld * local_;
-      const Quaternion parentRotation = p->worldRotation_;
+      const Quaternion parentRotation = p->rotation();
       if (turned || std::memcmp(&parentRotation, &parentRotation_, sizeof parentRotation)) {
         parentRotation_ = parentRotation;
         worldRotation_ = (parentRotation * localRotation_).Normalized();
       }
-      worldScale_ = Vector3::Scale(p->worldScale_, localScale_);
+      worldScale_ = Vector3::Scale(p->lossyScale(), localScale_);
       parentTurnStamp_ = finite ? p->turnStamp_ : kStaleStamp;
       turnStamp_ = NextTurnStamp();
     }

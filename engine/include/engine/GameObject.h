@@ -125,11 +125,6 @@ class Transform {
   // it is given: a clip that holds its angles keeps the rotation it made of them.
   void SetNormalizedLocalRotation(Quaternion unit);
   void Recompute() const;
-  // Makes the world values of this stale object and its stale ancestors, in one walk up and one
-  // down; `carrier` is the carrier above this object.
-  void RecomputeChain(const Transform* carrier) const;
-  // Makes this object's world values from its parent's (`parent`, up to date, or null).
-  void Make(const Transform* parent, const Transform* carrier) const;
 
   // Written every frame by moving objects: kept together at the front.
   GameObject& owner_;

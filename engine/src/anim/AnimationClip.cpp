@@ -40,15 +40,12 @@ bool AnimatedPropertyFromName(std::string_view name, AnimatedProperty& out) {
   return false;
 }
 
-uint32_t AnimationTrack::FindNext(float seconds) const {
+float AnimationTrack::Between(float seconds) const {
+  // First key strictly after `seconds`; the one before it is at or before.
   auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
                                [](float t, const Keyframe& k) { return t < k.time; });
-  return static_cast<uint32_t>(next - keys.begin());
-}
-
-float AnimationTrack::Between(float seconds, uint32_t next) const {
-  const Keyframe& b = keys[next];
-  const Keyframe& a = keys[next - 1];
+  const Keyframe& b = *next;
+  const Keyframe& a = *(next - 1);
   if (interpolation == Interpolation::Constant || property == AnimatedProperty::Active ||
       b.time <= a.time)
     return a.value;

@@ -28,12 +28,6 @@ T* ResolveAs(Handle h) {
   return static_cast<T*>(Object::Resolve(h));
 }
 
-bool InTimeOrder(const std::vector<Keyframe>& keys) {
-  for (size_t k = 1; k < keys.size(); ++k)
-    if (!(keys[k - 1].time <= keys[k].time)) return false;
-  return true;
-}
-
 }  // namespace
 
 void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
@@ -84,14 +78,11 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     target.trackCount = 0;
   }
   trackOrder_.resize(n + next);
-  keyHints_.assign(n + next, 0);
   for (size_t i = 0; i < n; ++i) {
     const uint32_t t = trackOrder_[i];
     if (t == ~0u) continue;
     Target& target = targets_[t];
-    const uint32_t slot = target.firstTrack + target.trackCount++;
-    trackOrder_[slot] = static_cast<uint32_t>(i);
-    if (!InTimeOrder(clip.tracks[i].keys)) keyHints_[slot] = kUnordered;
+    trackOrder_[target.firstTrack + target.trackCount++] = static_cast<uint32_t>(i);
   }
 }
 
@@ -112,10 +103,8 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
     Color color = graphic ? graphic->color() : Color{};
     float fill = 0;
     for (uint32_t k = 0; k < target.trackCount; ++k) {
-      const uint32_t slot = target.firstTrack + k;
-      const AnimationTrack& track = clip.tracks[trackOrder_[slot]];
-      uint32_t& hint = keyHints_[slot];
-      const float v = hint == kUnordered ? track.Evaluate(seconds) : track.Evaluate(seconds, hint);
+      const AnimationTrack& track = clip.tracks[trackOrder_[target.firstTrack + k]];
+      const float v = track.Evaluate(seconds);
       switch (track.property) {
         case AnimatedProperty::PositionX:
           position.x = v;

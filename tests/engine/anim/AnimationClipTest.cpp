@@ -1,8 +1,5 @@
 // Clip data: keyframe interpolation on nested children and widgets, and reading from JSON.
-#include <bit>
-#include <cstdint>
 #include <cstring>
-#include <random>
 
 #include "AnimTestSupport.h"
 #include "WorldFixture.h"
@@ -109,32 +106,6 @@ TEST_F(WorldFixture, TargetsThatAppearLaterAreFoundWhenTheClipStartsAgain) {
   anim->Play("spin");
   StepSeconds(0.5, 0.05);
   EXPECT_NEAR(board->transform().localEulerAngles().y, 45, 1e-2);
-}
-
-// The key search that starts from the key found last time gives, to the bit, the value of a
-// search from scratch: for playback's small steps, jumps either way, times of keys and keys that
-// share a time.
-TEST(AnimationTrackTest, SearchFromTheLastKeyGivesTheValueOfAFreshSearch) {
-  engine::AnimationTrack track;
-  track.keys = {{0, 1}, {0.25f, 3}, {0.25f, -2}, {0.5f, 4}, {1, 0}, {1.5f, 7}, {1.5f, 8}, {2, 5}};
-  for (Interpolation interpolation : {Interpolation::Linear, Interpolation::Constant}) {
-    track.interpolation = interpolation;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> anywhere(-0.5f, 2.5f);
-    uint32_t hint = 0;
-    float t = 0;
-    for (size_t i = 0; i < 3000; ++i) {
-      if (i % 10 == 0)
-        t = anywhere(random);
-      else if (i % 10 == 5)
-        t = track.keys[i / 10 % track.keys.size()].time;
-      else
-        t += 0.01f;
-      EXPECT_EQ(std::bit_cast<uint32_t>(track.Evaluate(t, hint)),
-                std::bit_cast<uint32_t>(track.Evaluate(t)))
-          << t;
-    }
-  }
 }
 
 // A pose whose angles change one at a time turns only the changed ones again; its rotation must

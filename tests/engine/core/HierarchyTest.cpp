@@ -261,9 +261,9 @@ TEST_F(WorldFixture, TurnStampChangesOnlyWithTurnsAndScales) {
   }
 }
 
-// A read makes the stale levels above the object in one walk up and one down, however deep the
-// chain and whichever level is read first; what it makes must still be, to the bit, what the
-// chain of local values gives when evaluated from scratch.
+// A read makes the stale levels above the object, however deep the chain under a carrier and
+// whichever level is read first; what it makes must still be, to the bit, what the chain of
+// local values gives when evaluated from scratch.
 TEST_F(WorldFixture, DeepChainsUnderACarrierMatchAFreshPlacementAtEveryLevel) {
   for (int depth : {1, 2, 15, 16, 17, 40}) {
     GameObject* carrier = world().CreateObject("Carrier");

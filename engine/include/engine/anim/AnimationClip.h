@@ -37,7 +37,6 @@
 // "fill" (an image widget's fill amount, 0..1).
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -92,31 +91,19 @@ struct AnimationTrack {
   Interpolation interpolation = Interpolation::Linear;  // Active tracks always step
   std::vector<Keyframe> keys;                           // ascending time
 
-  // The value at `seconds`: the first key before it, the last after it.
+  // The value at `seconds`: the first key before it, the last after it. Inline for the tracks
+  // that hold one value, which a pose reads many times a frame.
   float Evaluate(float seconds) const {
     if (keys.empty()) return 0;
     if (seconds <= keys.front().time) return keys.front().value;
     if (seconds >= keys.back().time) return keys.back().value;
-    return Between(seconds, FindNext(seconds));
-  }
-  // The same, with `hint` the caller's guess of the first key after `seconds` (playback asks
-  // for times close to the last ones), kept up to date here. For keys in time order only.
-  float Evaluate(float seconds, uint32_t& hint) const {
-    if (keys.empty()) return 0;
-    if (seconds <= keys.front().time) return keys.front().value;
-    if (seconds >= keys.back().time) return keys.back().value;
-    // Inside: at least two keys, and the first key after `seconds` is not the first one.
-    if (hint == 0 || hint >= keys.size() || !(keys[hint - 1].time <= seconds) ||
-        !(seconds < keys[hint].time))
-      hint = FindNext(seconds);
-    return Between(seconds, hint);
+    return Between(seconds);
   }
   bool operator==(const AnimationTrack&) const = default;
 
  private:
-  // The first key strictly after `seconds`; the one before it is at or before.
-  uint32_t FindNext(float seconds) const;
-  float Between(float seconds, uint32_t next) const;
+  // The value at `seconds`, after the first key and before the last.
+  float Between(float seconds) const;
 };
 
 // Calls `method` on every component of the animated object that registered it (as

@@ -49,10 +49,6 @@ class ClipBinding {
 
   BlockVector<Target> targets_;
   BlockVector<uint32_t> trackOrder_;  // track indices grouped by target
-  // Beside each of trackOrder_'s grouped entries: the key search's start for the track, or
-  // kUnordered for keys out of time order.
-  BlockVector<uint32_t> keyHints_;
-  static constexpr uint32_t kUnordered = ~0u;
   const AnimationClip* clip_ = nullptr;
   Handle root_;
   int boundTracks_ = 0;
