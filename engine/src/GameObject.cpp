@@ -19,6 +19,8 @@ Transform* Transform::parent() const {
 
 void Transform::MarkDirty(bool source, bool withinCarrier) {
   ++version_;
+  // Already dirty, and no one to tell nor anything below: a particle posed twice a frame.
+  if (dirty_ && !watcher_ && !carrier_ && owner_.children_.empty()) return;
   if (source && !withinCarrier) withinCarrier = CarrierAbove() != nullptr;
   if (watcher_) watcher_->TransformMoved(*this, withinCarrier);
   if (carrier_) {
@@ -73,8 +75,10 @@ uint64_t NextTurnStamp() {
 constexpr uint64_t kStaleStamp = std::numeric_limits<uint64_t>::max();
 
 bool FiniteTranslation(const Matrix4x4& m) {
-  return std::isfinite(m.m[3][0]) && std::isfinite(m.m[3][1]) && std::isfinite(m.m[3][2]) &&
-         std::isfinite(m.m[3][3]);
+  // A product with 0 is a zero for every finite value and NaN for the others, and a NaN stays
+  // in the sum: one test for four, in a few instructions and no branches.
+  const float* t = m.m[3];
+  return std::isfinite(t[0] * 0.0f + t[1] * 0.0f + t[2] * 0.0f + t[3] * 0.0f);
 }
 }  // namespace
 
@@ -138,6 +142,11 @@ void Transform::SetLocalPosition(Vector3 p) {
 }
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q.Normalized();
+  localTurned_ = true;
+  MarkDirty();
+}
+void Transform::SetNormalizedLocalRotation(Quaternion unit) {
+  localRotation_ = unit;
   localTurned_ = true;
   MarkDirty();
 }

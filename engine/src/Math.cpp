@@ -52,13 +52,19 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+Quaternion::HalfAngle Quaternion::HalfAngle::Of(float degrees) {
+  const float half = degrees * Mathf::Deg2Rad * 0.5f;
+  return {std::sin(half), std::cos(half)};
+}
+
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
+  return Euler(HalfAngle::Of(ex), HalfAngle::Of(ey), HalfAngle::Of(ez));
+}
+
+Quaternion Quaternion::Euler(HalfAngle x, HalfAngle y, HalfAngle z) {
   // Y, then X, then Z (yaw * pitch * roll), multiplied out: animation writes rotations every
   // frame, and three general products cost three times the sines.
-  const float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f,
-              hz = ez * Mathf::Deg2Rad * 0.5f;
-  const float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy),
-              sz = std::sin(hz), cz = std::cos(hz);
+  const float sx = x.sin, cx = x.cos, sy = y.sin, cy = y.cos, sz = z.sin, cz = z.cos;
   return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
           cy * cx * cz + sy * sx * sz};
 }

@@ -19,6 +19,7 @@ namespace engine {
 class World;
 class GameObject;
 class Transform;
+class ClipBinding;
 namespace physics {
 class PhysicsScene;
 }
@@ -108,6 +109,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  friend class ClipBinding;
   friend class physics::PhysicsScene;
   // `source`: this transform's own placement changed (false for descendants it carries along);
   // `withinCarrier`: see TransformWatcher (worked out here for a source, unless forced by a new
@@ -119,6 +121,9 @@ class Transform {
     const Transform* carrier = CarrierAbove();
     return carrier && carrier->carrierMoves_ != carrierMovesSeen_;
   }
+  // Stores `unit` as the local rotation, as SetLocalRotation stores the normalized form of what
+  // it is given: a clip that holds its angles keeps the rotation it made of them.
+  void SetNormalizedLocalRotation(Quaternion unit);
   void Recompute() const;
 
   // Written every frame by moving objects: kept together at the front.

@@ -179,6 +179,14 @@ struct Quaternion {
   // Degrees, applied z, then x, then y.
   static Quaternion Euler(float x, float y, float z);
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+  // The sine and cosine of half an angle in degrees, as Euler takes each angle: code that turns
+  // one of three angles at a time keeps the other two.
+  struct HalfAngle {
+    float sin = 0, cos = 1;
+    static HalfAngle Of(float degrees);
+  };
+  // The same as Euler of the three angles.
+  static Quaternion Euler(HalfAngle x, HalfAngle y, HalfAngle z);
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);

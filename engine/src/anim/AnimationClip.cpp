@@ -40,10 +40,7 @@ bool AnimatedPropertyFromName(std::string_view name, AnimatedProperty& out) {
   return false;
 }
 
-float AnimationTrack::Evaluate(float seconds) const {
-  if (keys.empty()) return 0;
-  if (seconds <= keys.front().time) return keys.front().value;
-  if (seconds >= keys.back().time) return keys.back().value;
+float AnimationTrack::Between(float seconds) const {
   // First key strictly after `seconds`; the one before it is at or before.
   auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
                                [](float t, const Keyframe& k) { return t < k.time; });

@@ -57,7 +57,10 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     }
     uint32_t t = 0;
     while (t < targets_.size() && targets_[t].object != object->handle()) ++t;
-    if (t == targets_.size()) targets_.push_back({object->handle(), {}, {}, 0, 0, 0});
+    if (t == targets_.size()) {
+      targets_.emplace_back();
+      targets_.back().object = object->handle();
+    }
     Target& target = targets_[t];
     if (bit & kColor) target.graphic = component;
     if (track.property == AnimatedProperty::FillAmount) target.image = component;
@@ -153,11 +156,19 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
     if (ch & kPosition) tr.SetLocalPosition(position);
     if (ch & kRotation) {
       if (!target.turned || std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0) {
-        target.turnedRotation = Quaternion::Euler(euler);
+        auto turn = [&target](int axis, float angle, float last) {
+          if (!target.turned || std::memcmp(&angle, &last, sizeof angle) != 0)
+            target.turnedHalves[axis] = Quaternion::HalfAngle::Of(angle);
+        };
+        turn(0, euler.x, target.turnedEuler.x);
+        turn(1, euler.y, target.turnedEuler.y);
+        turn(2, euler.z, target.turnedEuler.z);
+        const Quaternion::HalfAngle* h = target.turnedHalves;
+        target.turnedRotation = Quaternion::Euler(h[0], h[1], h[2]).Normalized();
         target.turnedEuler = euler;
         target.turned = true;
       }
-      tr.SetLocalRotation(target.turnedRotation);
+      tr.SetNormalizedLocalRotation(target.turnedRotation);
     }
     if (ch & kScale) tr.SetLocalScale(scale);
     if (graphic) graphic->SetColor(color);

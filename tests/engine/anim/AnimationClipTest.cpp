@@ -1,4 +1,6 @@
 // Clip data: keyframe interpolation on nested children and widgets, and reading from JSON.
+#include <cstring>
+
 #include "AnimTestSupport.h"
 #include "WorldFixture.h"
 #include "engine/anim/Animation.h"
@@ -104,6 +106,29 @@ TEST_F(WorldFixture, TargetsThatAppearLaterAreFoundWhenTheClipStartsAgain) {
   anim->Play("spin");
   StepSeconds(0.5, 0.05);
   EXPECT_NEAR(board->transform().localEulerAngles().y, 45, 1e-2);
+}
+
+// A pose whose angles change one at a time turns only the changed ones again; its rotation must
+// be, to the bit, the one the three angles give turned afresh.
+TEST_F(WorldFixture, PosesTurningOneAngleAtATimeMatchAFreshRotation) {
+  engine::GameObject* root = world().CreateObject("Root");
+  engine::GameObject* arm = world().CreateObject("Arm", root);
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = "wave";
+  clip->length = 2;
+  clip->AddTrack("Arm", AnimatedProperty::RotationX, {{0, 0}, {1, 90}});
+  clip->AddTrack("Arm", AnimatedProperty::RotationY, {{0, 15}});
+  clip->AddTrack("Arm", AnimatedProperty::RotationZ, {{0.5f, -0.0f}, {1, -40}});
+  engine::ClipBinding binding;
+  for (float t : {0.0f, 0.1f, 0.2f, 0.6f, 0.6f, 0.9f, 0.3f, 1.0f, 1.7f, 2.5f, 0.55f}) {
+    binding.Apply(*clip, *root, t);
+    const engine::Quaternion fresh =
+        engine::Quaternion::Euler(clip->tracks[0].Evaluate(t), clip->tracks[1].Evaluate(t),
+                                  clip->tracks[2].Evaluate(t))
+            .Normalized();
+    const engine::Quaternion made = arm->transform().localRotation();
+    EXPECT_EQ(std::memcmp(&made, &fresh, sizeof made), 0) << t;
+  }
 }
 
 constexpr const char* kOpenJson = R"({

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "WorldFixture.h"
@@ -257,6 +258,74 @@ TEST_F(WorldFixture, TurnStampChangesOnlyWithTurnsAndScales) {
       EXPECT_EQ(piece->transform().rotation(), rotation) << change.what;
       EXPECT_EQ(piece->transform().lossyScale(), scale) << change.what;
     }
+  }
+}
+
+// A read makes the stale levels above the object, however deep the chain under a carrier and
+// whichever level is read first; what it makes must still be, to the bit, what the chain of
+// local values gives when evaluated from scratch.
+TEST_F(WorldFixture, DeepChainsUnderACarrierMatchAFreshPlacementAtEveryLevel) {
+  for (int depth : {1, 2, 15, 16, 17, 40}) {
+    GameObject* carrier = world().CreateObject("Carrier");
+    carrier->transform().SetLocalEulerAngles({0, 20, 0});
+    carrier->transform().SetCarrier(true);
+    std::vector<GameObject*> levels;
+    GameObject* parent = carrier;
+    for (int i = 0; i < depth; ++i) {
+      parent = world().CreateObject("Level", parent);
+      parent->transform().SetLocalPosition({0.1f * static_cast<float>(i), 0.3f, -1.7f});
+      parent->transform().SetLocalEulerAngles({3.0f * static_cast<float>(i), 7, 1});
+      levels.push_back(parent);
+    }
+    GameObject* leaf = levels.back();
+    GameObject* middle = levels[levels.size() / 2];
+    struct Change {
+      const char* what;
+      std::function<void()> apply;
+      bool leafFirst;
+    };
+    const Change changes[] = {
+        {"the carrier moves",
+         [&] {
+           carrier->transform().SetLocalPosition({0, 0, -0.37f});
+         },
+         true},
+        {"the carrier moves again",
+         [&] {
+           carrier->transform().SetLocalPosition({0, 0, -0.74f});
+         },
+         false},
+        {"a middle level moves and the carrier too",
+         [&] {
+           middle->transform().SetLocalPosition({0.2f, 0.1f, 0.9f});
+           carrier->transform().SetLocalPosition({0, 0, -1.11f});
+         },
+         true},
+        {"the carrier turns",
+         [&] {
+           carrier->transform().SetLocalEulerAngles({0, 21, 0});
+         },
+         false},
+        {"the leaf grows",
+         [&] {
+           leaf->transform().SetLocalScale({1, 2, 1});
+         },
+         true},
+        {"the carrier stops carrying and moves",
+         [&] {
+           carrier->transform().SetCarrier(false);
+           carrier->transform().SetLocalPosition({0, 0, -1.48f});
+         },
+         false},
+    };
+    for (const Change& change : changes) {
+      change.apply();
+      const std::string what = std::string(change.what) + ", depth " + std::to_string(depth);
+      if (change.leafFirst) ExpectFreshPlacement(*leaf, what.c_str());
+      ExpectFreshPlacement(*middle, what.c_str());
+      ExpectFreshPlacement(*leaf, what.c_str());
+    }
+    world().Destroy(carrier);
   }
 }
 

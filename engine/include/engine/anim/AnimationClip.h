@@ -91,9 +91,19 @@ struct AnimationTrack {
   Interpolation interpolation = Interpolation::Linear;  // Active tracks always step
   std::vector<Keyframe> keys;                           // ascending time
 
-  // The value at `seconds`: the first key before it, the last after it.
-  float Evaluate(float seconds) const;
+  // The value at `seconds`: the first key before it, the last after it. Inline for the tracks
+  // that hold one value, which a pose reads many times a frame.
+  float Evaluate(float seconds) const {
+    if (keys.empty()) return 0;
+    if (seconds <= keys.front().time) return keys.front().value;
+    if (seconds >= keys.back().time) return keys.back().value;
+    return Between(seconds);
+  }
   bool operator==(const AnimationTrack&) const = default;
+
+ private:
+  // The value at `seconds`, after the first key and before the last.
+  float Between(float seconds) const;
 };
 
 // Calls `method` on every component of the animated object that registered it (as

@@ -38,10 +38,12 @@ class ClipBinding {
     Handle image;                             // ui::Image on the object, for fill tracks
     uint32_t channels = 0;                    // bit per AnimatedProperty animated on this target
     uint32_t firstTrack = 0, trackCount = 0;  // range in trackOrder_
-    // The last angles turned into a rotation: a pose that holds them needs no new one.
+    // The last angles turned into a rotation: a pose that holds them needs no new one, and
+    // one that changes one angle turns only that one again.
     bool turned = false;
     Vector3 turnedEuler{};
-    Quaternion turnedRotation{};
+    Quaternion::HalfAngle turnedHalves[3];
+    Quaternion turnedRotation{};  // normalized, as the transform keeps it
   };
   void Bind(const AnimationClip& clip, GameObject& root);
 
