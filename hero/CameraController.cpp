@@ -7,7 +7,6 @@
 #include "engine/anim/Animator.h"
 #include "floor/Modules.h"
 #include "floor/RunRules.h"
-#include "track/PlacedPosition.h"
 #include "track/SetIfChanged.h"
 
 using engine::Vector3;
@@ -114,14 +113,14 @@ void CameraController::LateUpdate() {
   const Vector3 goal = at + offset;
   // The follow works on the position without the shake, so the shake never drags it along.
   // From the parent's world values: a headless frame needs the camera's own nowhere else.
-  Vector3 p = PlacedPosition(transform()) - shakeApplied_;
+  Vector3 p = transform().PositionFromParent() - shakeApplied_;
   for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], goal[i], velocityPoint[i], timeFollow, dt);
   shakeApplied_ = ShakeStep(dt);
   // A camera that has caught up stays put: a set would still mark it moved.
   SetPositionIfChanged(transform(), p + shakeApplied_);
 
   const Vector3 goalAngle = followedAngles_.Of(f.rotation()) + deltaAngle;
-  Vector3 e = ownAngles_.Of(PlacedRotation(transform()));
+  Vector3 e = ownAngles_.Of(transform().RotationFromParent());
   for (int i = 0; i < 3; ++i) {
     // Towards the nearer way round, so 350 -> 10 turns 20 degrees, not 340.
     const float target = e[i] + engine::Mathf::DeltaAngle(e[i], goalAngle[i]);

@@ -4,7 +4,6 @@
 #include "floor/MissionRecords.h"
 #include "floor/Modules.h"
 #include "floor/RunRules.h"
-#include "track/PlacedPosition.h"
 #include "track/StartTrackObject.h"
 
 namespace {
@@ -88,7 +87,7 @@ void ItemInformation::FixedUpdate() {
   float z = 0;
   const bool known = Modules::statusGame == StatusGame::play;
   if (known) {
-    z = PlacedZ(transform());
+    z = transform().PositionFromParent().z;
     if (z <= -Modules::rangeHireBack) {
       gameObject().SetActive(false);
       return;
@@ -102,7 +101,7 @@ void ItemInformation::UpdateShowItems(const float* knownZ) {
   // The magnet pulls only coins already in view, so a coin being pulled never waits here.
   const bool jumper = Modules::useJumper;
   if (heightItem ? !(jumper || FliesHigh()) : FliesHigh()) return;
-  const float z = knownZ ? *knownZ : PlacedZ(transform());
+  const float z = knownZ ? *knownZ : transform().PositionFromParent().z;
   // The hero stays at z = 0; his own z is used when he is there to ask.
   const float heroZ =
       Modules::mainCharacter ? Modules::mainCharacter->transform().position().z : 0.0f;

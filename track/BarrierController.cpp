@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "PlacedPosition.h"
 #include "StartTrackObject.h"
 #include "floor/GameTuning.h"
 #include "floor/RunRules.h"
@@ -33,7 +32,7 @@ void BarrierController::CallStart() {
 void BarrierController::FixedUpdate() {
   if (!startNow || Modules::statusGame != StatusGame::play) return;
   engine::Transform& t = transform();
-  engine::Vector3 p = PlacedPosition(t);
+  engine::Vector3 p = t.PositionFromParent();
   const float nearEnd = p.z - lengthBarrier * 0.5f;
   if (nearEnd <= Modules::rangeRunObj && speedMove != 0) {
     p.z += speedMove * Modules::speedGame;

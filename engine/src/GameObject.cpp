@@ -135,6 +135,29 @@ void Transform::Recompute() const {
   dirty_ = false;
 }
 
+// Recompute's own products: the translation column of parent * local, summed from zero in the
+// same order (the local matrix's last column is the local position and a 1).
+Vector3 Transform::PositionFromParent() const {
+  const Transform* p = parent();
+  if (!p) return localPosition_;
+  const Matrix4x4& m = p->localToWorldMatrix();
+  Vector3 out;
+  for (int row = 0; row < 3; ++row) {
+    float sum = 0;
+    sum += m.m[0][row] * localPosition_.x;
+    sum += m.m[1][row] * localPosition_.y;
+    sum += m.m[2][row] * localPosition_.z;
+    sum += m.m[3][row] * 1.0f;
+    out[row] = sum;
+  }
+  return out;
+}
+
+Quaternion Transform::RotationFromParent() const {
+  const Transform* p = parent();
+  return p ? (p->rotation() * localRotation_).Normalized() : localRotation_.Normalized();
+}
+
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   localMoved_ = true;

@@ -58,6 +58,12 @@ class Transform {
 
   Vector3 position() const;
   Quaternion rotation() const;
+  // What position() and rotation() give, bit for bit, made from the parent's world values
+  // without making this object's own: objects that only ask where they are (track pieces under a
+  // block that the sliding pool moved) then share one making of their parent's instead of each
+  // making its whole world matrix again.
+  Vector3 PositionFromParent() const;
+  Quaternion RotationFromParent() const;
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   // World scale, ignoring skew from rotated, non-uniformly scaled parents.
   Vector3 lossyScale() const;

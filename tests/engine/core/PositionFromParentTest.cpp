@@ -1,16 +1,15 @@
-// Where a piece lies, made from its parent's world values: the same bits as the transform's own
-// world values, for moved, turned, scaled and carried parents.
+// Where an object lies, made from its parent's world values: the same bits as the transform's
+// own world values, for moved, turned, scaled and carried parents.
 #include <cstring>
 
-#include "GameFixture.h"
-#include "track/PlacedPosition.h"
+#include "WorldFixture.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
-using testing_support::GameFixture;
+using testing_support::WorldFixture;
 
 template <typename T>
 bool SameBits(const T& a, const T& b) {
@@ -29,16 +28,14 @@ struct TreeCase {
   bool poolCarries;  // the middle object carries what lies below it
 };
 
-class Placed : public GameFixture {
+class FromParent : public WorldFixture {
  protected:
   // Reads the placed values first, while the item's own world values are still to be made.
   void ExpectSame(GameObject* item, const char* name, const char* when) {
     const engine::Transform& t = item->transform();
-    const Vector3 position = PlacedPosition(t);
-    const float z = PlacedZ(t);
-    const Quaternion rotation = PlacedRotation(t);
+    const Vector3 position = t.PositionFromParent();
+    const Quaternion rotation = t.RotationFromParent();
     EXPECT_TRUE(SameBits(position, t.position())) << name << ", " << when;
-    EXPECT_TRUE(SameBits(z, t.position().z)) << name << ", " << when;
     EXPECT_TRUE(SameBits(rotation, t.rotation())) << name << ", " << when;
   }
 };
@@ -49,7 +46,7 @@ void Place(GameObject* o, const Level& l) {
   o->transform().SetLocalScale(l.scale);
 }
 
-TEST_F(Placed, ThePlacedValuesAreTheTransformsOwnBitForBit) {
+TEST_F(FromParent, ThePositionAndRotationAreTheTransformsOwnBitForBit) {
   const TreeCase cases[] = {
       {"translations only",
        {{0, 0, 0}, {}},
