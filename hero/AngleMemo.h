@@ -9,36 +9,30 @@
 #include "engine/Engine.h"
 #include "track/SetIfChanged.h"
 
-class EulerAnglesMemo {
+template <class In, class Out, Out (*Convert)(In)>
+class ConversionMemo {
  public:
-  engine::Vector3 Of(engine::Quaternion q) {
-    if (!known_ || !SameBits(q, rotation_)) {
-      rotation_ = q;
-      angles_ = q.EulerAngles();
+  Out Of(In in) {
+    if (!known_ || !SameBits(in, in_)) {
+      in_ = in;
+      out_ = Convert(in);
       known_ = true;
     }
-    return angles_;
+    return out_;
   }
 
  private:
   bool known_ = false;
-  engine::Quaternion rotation_{};
-  engine::Vector3 angles_{};
+  In in_{};
+  Out out_{};
 };
 
-class RotationMemo {
- public:
-  engine::Quaternion Of(engine::Vector3 degrees) {
-    if (!known_ || !SameBits(degrees, angles_)) {
-      angles_ = degrees;
-      rotation_ = engine::Quaternion::Euler(degrees);
-      known_ = true;
-    }
-    return rotation_;
-  }
+inline engine::Vector3 AnglesOf(engine::Quaternion q) {
+  return q.EulerAngles();
+}
+inline engine::Quaternion RotationOf(engine::Vector3 degrees) {
+  return engine::Quaternion::Euler(degrees);
+}
 
- private:
-  bool known_ = false;
-  engine::Vector3 angles_{};
-  engine::Quaternion rotation_{};
-};
+using EulerAnglesMemo = ConversionMemo<engine::Quaternion, engine::Vector3, &AnglesOf>;
+using RotationMemo = ConversionMemo<engine::Vector3, engine::Quaternion, &RotationOf>;

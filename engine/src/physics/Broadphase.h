@@ -43,6 +43,11 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   void BoxWalk(const btDbvtVolume& box, Leaf&& leaf);
 
  private:
+  // Both trees, depth first, into every node whose volume `reaches` accepts, telling `leaf` of
+  // the proxies at the leaves.
+  template <class Reaches, class Leaf>
+  void WalkTrees(Reaches&& reaches, Leaf&& leaf);
+
   struct NodePair {
     const btDbvtNode* a;
     const btDbvtNode* b;
@@ -88,9 +93,8 @@ class FilteredDbvtBroadphase : public btDbvtBroadphase {
   uint32_t round_ = 0;
 };
 
-template <class Leaf>
-void FilteredDbvtBroadphase::RayWalk(const btVector3& from, const btVector3& directionInverse,
-                                     const unsigned int signs[3], btScalar lambdaMax, Leaf&& leaf) {
+template <class Reaches, class Leaf>
+void FilteredDbvtBroadphase::WalkTrees(Reaches&& reaches, Leaf&& leaf) {
   for (const btDbvt& set : m_sets) {
     if (!set.m_root) continue;
     walkStack_.clear();
@@ -98,10 +102,7 @@ void FilteredDbvtBroadphase::RayWalk(const btVector3& from, const btVector3& dir
     while (!walkStack_.empty()) {
       const btDbvtNode* node = walkStack_.back();
       walkStack_.pop_back();
-      // Bullet's walk takes the node's bounds less the zero-sized box of a ray: the same values.
-      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-      btScalar enter = 1;
-      if (!btRayAabb2(from, directionInverse, signs, bounds, enter, 0, lambdaMax)) continue;
+      if (!reaches(node->volume)) continue;
       if (node->isinternal()) {
         walkStack_.push_back(node->childs[0]);
         walkStack_.push_back(node->childs[1]);
@@ -113,23 +114,22 @@ void FilteredDbvtBroadphase::RayWalk(const btVector3& from, const btVector3& dir
 }
 
 template <class Leaf>
+void FilteredDbvtBroadphase::RayWalk(const btVector3& from, const btVector3& directionInverse,
+                                     const unsigned int signs[3], btScalar lambdaMax, Leaf&& leaf) {
+  WalkTrees(
+      [&](const btDbvtVolume& volume) {
+        // Bullet's walk takes the node's bounds less the zero-sized box of a ray: the same
+        // values.
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar enter = 1;
+        return btRayAabb2(from, directionInverse, signs, bounds, enter, 0, lambdaMax);
+      },
+      leaf);
+}
+
+template <class Leaf>
 void FilteredDbvtBroadphase::BoxWalk(const btDbvtVolume& box, Leaf&& leaf) {
-  for (const btDbvt& set : m_sets) {
-    if (!set.m_root) continue;
-    walkStack_.clear();
-    walkStack_.push_back(set.m_root);
-    while (!walkStack_.empty()) {
-      const btDbvtNode* node = walkStack_.back();
-      walkStack_.pop_back();
-      if (!Intersect(node->volume, box)) continue;
-      if (node->isinternal()) {
-        walkStack_.push_back(node->childs[0]);
-        walkStack_.push_back(node->childs[1]);
-      } else {
-        leaf(static_cast<const btBroadphaseProxy*>(node->data));
-      }
-    }
-  }
+  WalkTrees([&](const btDbvtVolume& volume) { return Intersect(volume, box); }, leaf);
 }
 
 }  // namespace engine::physics
