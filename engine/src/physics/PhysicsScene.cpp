@@ -453,6 +453,9 @@ void PhysicsScene::SyncMoved() {
 
 void PhysicsScene::SetMovingOrigin(GameObject* origin) {
   if (GameObject* old = origin_.get(); old && old != origin) old->transform().SetCarrier(false);
+  // Colliders that join before the next sync are sorted by the new origin: however often it
+  // changes before then, that sync sorts them all again.
+  if (origin_.get() != origin) resortForOrigin_ = true;
   origin_ = origin;
   if (origin) origin->transform().SetCarrier(true);
 }
@@ -486,8 +489,9 @@ void PhysicsScene::Unlist(ColliderRecord& r) {
 
 void PhysicsScene::FollowOrigin() {
   GameObject* origin = origin_.get();
-  if (origin != originSeen_) {
+  if (resortForOrigin_ || origin != originSeen_) {
     // Another origin (or none any more): every collider is sorted and placed afresh.
+    resortForOrigin_ = false;
     originSeen_ = origin;
     for (auto& r : colliders_) {
       if (!r->listed) continue;

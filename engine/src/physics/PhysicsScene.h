@@ -240,6 +240,7 @@ class PhysicsScene {
   // again whenever it moves.
   Ref<GameObject> origin_;
   const GameObject* originSeen_ = nullptr;
+  bool resortForOrigin_ = false;  // SetMovingOrigin changed it since the last sync
   Vector3 originAt_{};
   bool shifted_ = false;  // originAt_ is not zero
   std::vector<ColliderRecord*> loose_;

@@ -150,7 +150,9 @@ TEST_F(MovingOrigin, AnOriginLetGoOrTakenRightAfterAMoveLeavesEverythingWhereItI
     float laneZ;  // where the ray along the lane meets the wall
   };
   const Change changes[] = {
+      // (The first change comes before any physics step: the origin is let go before a sync.)
       {"moved, then let go", -3, false, 6.5f},
+      {"moved after it was let go", -4, false, 5.5f},
       {"moved, then taken again", -6, true, 3.5f},
       {"moved as the origin", -7, true, 2.5f},
   };
