@@ -6,16 +6,9 @@
 //   SetPositionIfChanged(camera.transform(), followed + offset);
 #pragma once
 
-#include <cstring>
-
 #include "engine/Engine.h"
 
-inline bool SameBits(engine::Vector3 a, engine::Vector3 b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-inline bool SameBits(engine::Quaternion a, engine::Quaternion b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using engine::SameBits;
 
 inline void SetLocalPositionIfChanged(engine::Transform& t, engine::Vector3 p) {
   if (!SameBits(p, t.localPosition())) t.SetLocalPosition(p);

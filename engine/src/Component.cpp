@@ -18,10 +18,6 @@ const std::string& Component::name() const {
   return owner_->name();
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->activeInHierarchy() && !destroying_;
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -309,6 +309,10 @@ inline Transform& Component::transform() const {
 inline World& Component::world() const {
   return owner_->world();
 }
+// Inline: the per-frame passes (the interface's layout above all) ask it of every widget.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy() && !destroying_;
+}
 
 template <class T>
 T* Component::GetComponent() const {

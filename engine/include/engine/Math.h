@@ -7,8 +7,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
+
+// The same bits, word by word (so -0 differs from 0, and a NaN equals only its own copy): for
+// caches keyed on exact inputs. Cheaper than a call to memcmp for the few dozen bytes of a
+// placement; the values compared here are made of four-byte words.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+  uint32_t wa[sizeof(T) / sizeof(uint32_t)], wb[sizeof(T) / sizeof(uint32_t)];
+  std::memcpy(wa, &a, sizeof(T));
+  std::memcpy(wb, &b, sizeof(T));
+  uint32_t diff = 0;
+  for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i) diff |= wa[i] ^ wb[i];
+  return diff == 0;
+}
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979323846f;

@@ -10,19 +10,6 @@
 
 namespace engine::ui {
 
-// Bit for bit, word by word (the sizes here are multiples of four bytes): cheaper than a call to
-// memcmp for the few dozen bytes of a placement.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  static_assert(sizeof(T) % sizeof(uint32_t) == 0);
-  uint32_t wa[sizeof(T) / sizeof(uint32_t)], wb[sizeof(T) / sizeof(uint32_t)];
-  std::memcpy(wa, &a, sizeof(T));
-  std::memcpy(wb, &b, sizeof(T));
-  uint32_t diff = 0;
-  for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i) diff |= wa[i] ^ wb[i];
-  return diff == 0;
-}
-
 inline const RectTransform::Parts& RectTransform::parts() {
   const Parts& p = parts_;
   bool valid =

@@ -82,16 +82,10 @@ bool UiSystem::LayoutStands(World& world) const {
   return true;
 }
 
-namespace {
-// isActiveAndEnabled() for a component known to be on an object, without the call.
-bool Live(const Component& c) {
-  return c.enabled() && c.gameObject().activeInHierarchy() && !c.isDestroying();
-}
-}  // namespace
-
 inline void UiSystem::AddGraphic(Graphic* g, const Matrix4x4& matrix, const Rect& rect,
                                  const Rect& clip, bool clipped, bool visible) {
-  if (g && Live(*g)) drawList_.push_back({g, matrix, rect, clip, clipped, visible, g->tint()});
+  if (g && g->isActiveAndEnabled())
+    drawList_.push_back({g, matrix, rect, clip, clipped, visible, g->tint()});
 }
 
 void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTransform::Parts* parts,
@@ -100,8 +94,8 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
   Mask* mask = nullptr;
   if (own) {
     mask = parts->mask.get();
-    if (mask && Live(*mask)) laidOutPlainFields_ = true;
-    bool hideOwn = mask && Live(*mask) && !mask->showGraphic;
+    if (mask && mask->isActiveAndEnabled()) laidOutPlainFields_ = true;
+    bool hideOwn = mask && mask->isActiveAndEnabled() && !mask->showGraphic;
     for (const Ref<Graphic>& g : parts->graphics)
       AddGraphic(g.get(), matrix, rect, clip, clipped, !hideOwn);
   } else {
@@ -110,7 +104,7 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
   }
   Rect childClip = clip;
   bool childClipped = clipped;
-  if (own && mask && Live(*mask)) {
+  if (own && mask && mask->isActiveAndEnabled()) {
     Vector3 a = matrix.MultiplyPoint({rect.xMin(), rect.yMin(), 0});
     Vector3 b = matrix.MultiplyPoint({rect.xMax(), rect.yMax(), 0});
     Vector3 c = matrix.MultiplyPoint({rect.xMin(), rect.yMax(), 0});
@@ -126,7 +120,8 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
     if (!child->activeInHierarchy()) continue;
     RectTransform* rt = own ? own->ChildRect(i, *child) : RectTransform::On(*child);
     if (!rt) {
-      if (Canvas* nested = child->GetComponent<Canvas>(); nested && Live(*nested)) continue;
+      if (Canvas* nested = child->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled())
+        continue;
       const Transform& t = child->transform();
       placed_.push_back({&t, 0});
       Matrix4x4 m = matrix * Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
@@ -137,9 +132,9 @@ void UiSystem::LayoutTree(GameObject& object, RectTransform* own, const RectTran
     // parts found here hold for the widget's own pass too.
     const RectTransform::Parts& childParts = rt->parts();
     // A canvas further down is a root of its own, laid out in its place in the order.
-    if (Canvas* nested = childParts.canvas.get(); nested && Live(*nested)) continue;
+    if (Canvas* nested = childParts.canvas.get(); nested && nested->isActiveAndEnabled()) continue;
     // A group first sets its own height and its rows' places, which the rectangles below use.
-    if (VerticalLayoutGroup* group = childParts.group.get(); group && Live(*group)) {
+    if (VerticalLayoutGroup* group = childParts.group.get(); group && group->isActiveAndEnabled()) {
       laidOutPlainFields_ = true;
       group->Arrange();
     }

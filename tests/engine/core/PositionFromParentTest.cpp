@@ -1,6 +1,5 @@
 // Where an object lies, made from its parent's world values: the same bits as the transform's
 // own world values, for moved, turned, scaled and carried parents.
-#include <cstring>
 
 #include "WorldFixture.h"
 
@@ -11,10 +10,7 @@ using engine::Quaternion;
 using engine::Vector3;
 using testing_support::WorldFixture;
 
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using engine::SameBits;
 
 struct Level {
   Vector3 position;

@@ -15,10 +15,6 @@
 namespace engine::ui::testing {
 namespace {
 
-bool SameBits(const Matrix4x4& a, const Matrix4x4& b) {
-  return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0;
-}
-
 Matrix4x4 Local(const Transform& t) {
   return Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
 }
