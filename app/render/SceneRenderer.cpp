@@ -118,8 +118,10 @@ int SceneRenderer::Draw(const DrawList& list, GLuint screen, int screenWidth, in
 void SceneRenderer::DrawView(const DrawList& list, const View& view, int& calls) {
   glDepthMask(GL_TRUE);
   GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-  if (view.clear != engine::CameraClear::DepthOnly) {
-    const engine::Color c = view.sky.visible ? view.sky.horizon : view.background;
+  // A sky fills every pixel that no opaque object covers, and opaque objects write every pixel
+  // they cover, so clearing the colour first would only be written over.
+  if (view.clear != engine::CameraClear::DepthOnly && !view.sky.visible) {
+    const engine::Color c = view.background;
     // A texture keeps the background's transparency, so a picture of a few models can be laid
     // over the interface; the screen is always opaque.
     glClearColor(c.r, c.g, c.b, view.target ? c.a : 1);

@@ -98,9 +98,17 @@ out vec4 fragColor;
 
 void main() {
   vec3 d = normalize(vDirection);
-  vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uBottom, sqrt(-d.y));
+  // One root and one blend for either half: a software renderer would run both branches.
+  vec3 c = mix(uHorizon, d.y >= 0.0 ? uTop : uBottom, sqrt(abs(d.y)));
   float toSun = max(dot(d, uSunDirection), 0.0);
-  c += uSun * (pow(toSun, 48.0) * 0.45 + smoothstep(0.9990, 0.9996, toSun));
+  // The glow's 48th power by squaring: a general power costs a logarithm and an exponential on
+  // every pixel of the sky.
+  float glow = toSun * toSun * toSun;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  c += uSun * (glow * 0.45 + smoothstep(0.9990, 0.9996, toSun));
   fragColor = vec4(c, 1.0);
 }
 )";
