@@ -11,6 +11,20 @@ constexpr GLuint kModelAttribute = 3;  // four columns: 3..6
 constexpr GLuint kColorAttribute = 7;
 }  // namespace
 
+bool EveryFaceFlat(const engine::MeshData& data) {
+  const auto& v = data.vertices;
+  auto sameNormal = [&](uint32_t a, uint32_t b) {
+    return v[a].normal.x == v[b].normal.x && v[a].normal.y == v[b].normal.y &&
+           v[a].normal.z == v[b].normal.z;
+  };
+  for (size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+    const uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+    if (a >= v.size() || b >= v.size() || c >= v.size()) return false;
+    if (!sameNormal(a, b) || !sameNormal(a, c)) return false;
+  }
+  return !data.indices.empty();
+}
+
 MeshBuffers::~MeshBuffers() {
   for (Gpu& g : meshes_) {
     glDeleteVertexArrays(1, &g.vao);
@@ -52,6 +66,7 @@ void MeshBuffers::Upload() {
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(data.indices.size());
+    g.flatFaces = EveryFaceFlat(data);
     for (GLuint a = kModelAttribute; a <= kColorAttribute; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);

@@ -12,6 +12,10 @@
 
 namespace app {
 
+// Whether every triangle has one normal at all three corners (a box's, unlike a sphere's), so
+// that its light can be worked out per vertex with the same result as per pixel.
+bool EveryFaceFlat(const engine::MeshData& data);
+
 class MeshBuffers {
  public:
   MeshBuffers() = default;
@@ -25,11 +29,17 @@ class MeshBuffers {
   void SetInstances(std::span<const engine::render::Instance> instances);
   // Draws `count` instances of a mesh starting at instance `first` of the frame's data.
   void Draw(engine::MeshKind kind, uint32_t first, uint32_t count);
+  // EveryFaceFlat of the mesh kind's geometry.
+  bool FlatFaces(engine::MeshKind kind) const {
+    auto k = static_cast<size_t>(kind);
+    return k < meshes_.size() && meshes_[k].flatFaces;
+  }
 
  private:
   struct Gpu {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
+    bool flatFaces = false;
   };
   void PointInstances(uint32_t first);
 

@@ -13,6 +13,7 @@ using engine::render::View;
 
 bool SceneRenderer::Prepare(std::string& error) {
   if (!lit_.Build(shaders::kMeshVertex, shaders::kMeshFragment, "#define LIT 1\n", error) ||
+      !flatLit_.Build(shaders::kMeshVertex, shaders::kMeshFragment, "#define FLAT 1\n", error) ||
       !unlit_.Build(shaders::kMeshVertex, shaders::kMeshFragment, "#define UNLIT 1\n", error) ||
       !blob_.Build(shaders::kMeshVertex, shaders::kMeshFragment, "#define BLOB 1\n", error) ||
       !sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, "", error))
@@ -64,14 +65,14 @@ void SceneRenderer::DrawWarmUp() {
   glFinish();
 }
 
-GlProgram& SceneRenderer::ProgramFor(engine::ShaderKind shader) {
+GlProgram& SceneRenderer::ProgramFor(engine::ShaderKind shader, engine::MeshKind mesh) {
   switch (shader) {
     case engine::ShaderKind::Unlit:
       return unlit_;
     case engine::ShaderKind::BlobShadow:
       return blob_;
     default:
-      return lit_;
+      return meshes_.FlatFaces(mesh) ? flatLit_ : lit_;
   }
 }
 
@@ -153,7 +154,7 @@ void SceneRenderer::DrawView(const DrawList& list, const View& view, int& calls)
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    GlProgram& p = ProgramFor(b.shader);
+    GlProgram& p = ProgramFor(b.shader, b.mesh);
     if (&p != current) {
       SetShared(p, list, view);
       current = &p;

@@ -30,14 +30,15 @@ class SceneRenderer {
   int Draw(const engine::render::DrawList& list, GLuint screen, int screenWidth, int screenHeight);
 
  private:
-  GlProgram& ProgramFor(engine::ShaderKind shader);
+  GlProgram& ProgramFor(engine::ShaderKind shader, engine::MeshKind mesh);
   void DrawWarmUp();
   void DrawView(const engine::render::DrawList& list, const engine::render::View& view, int& calls);
   void DrawSky(const engine::render::View& view);
   void SetShared(GlProgram& p, const engine::render::DrawList& list,
                  const engine::render::View& view);
 
-  GlProgram lit_, unlit_, blob_, sky_;
+  // flatLit_: lit meshes whose faces have one normal each, lit per vertex.
+  GlProgram lit_, flatLit_, unlit_, blob_, sky_;
   GLuint emptyVao_ = 0;  // the sky's triangle comes from gl_VertexID alone
   MeshBuffers meshes_;
   RenderTargets targets_;

@@ -18,9 +18,19 @@ uniform mat4 uProjection;
 uniform vec4 uBend;
 uniform float uBendPivotZ;
 
+#ifdef FLAT
+// Every face of the mesh has a single normal, so its light is the same all over it: worked out
+// once per vertex and handed on unchanged, which spares the software renderer the interpolation
+// and the lighting of every pixel.
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec4 vColor;
+#else
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+#endif
 out float vDistance;
 
 void main() {
@@ -31,19 +41,29 @@ void main() {
   // The inverse transpose of rotation times scale is rotation divided by scale.
   vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
                      dot(model[2].xyz, model[2].xyz));
-  vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
+  vec3 normal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
   vec4 viewPosition = uView * world;
   vDistance = -viewPosition.z;
+#ifdef FLAT
+  float facing = max(dot(normalize(normal), -uLightDirection), 0.0);
+  vColor = vec4(iColor.rgb * (uAmbient + uLightColor * facing), iColor.a);
+#else
+  vNormal = normal;
   vColor = iColor;
   vUv = aUv;
+#endif
   gl_Position = uProjection * viewPosition;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
+#ifdef FLAT
+flat in vec4 vColor;  // already lit
+#else
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
+#endif
 in float vDistance;
 
 uniform vec3 uLightDirection;
