@@ -1,0 +1,65 @@
+#include "RidingZ.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef NDEBUG
+RidingZ::Span RidingZ::Checked(const engine::Transform& t, Span s) {  // TEMPORARY
+  const float exact = t.PositionFromParent().z;
+  static long checks = 0;
+  static float worst = 0;
+  ++checks;
+  if (!(exact >= s.low && exact <= s.high)) {
+    std::fprintf(stderr, "RIDINGZ MISMATCH exact %.9g span %.9g..%.9g\n", exact, s.low, s.high);
+    std::abort();
+  }
+  if (s.low != s.high && std::isfinite(s.low))
+    worst = std::max(worst, std::fabs(exact - 0.5f * (s.low + s.high)));
+  if (checks % 200000 == 0) std::fprintf(stderr, "ridingz checks %ld worst %g\n", checks, worst);
+  return s;
+}
+#endif
+
+engine::Vector3 RidingZ::Measure(const engine::Transform& t) {
+  const engine::Vector3 position = t.PositionFromParent();
+  measured_ = position;
+  const float z = position.z;
+  carrier_ = nullptr;
+  const engine::Transform* carrier = t.CarrierAbove();
+  // A carried carrier's version would not see its own carrier's moves.
+  if (!carrier || carrier->CarrierAbove()) return position;
+  const uint64_t hierarchy = t.gameObject().world().hierarchyChanges();
+  CarrierState& c = carrierState;
+  const engine::Handle handle = carrier->gameObject().handle();
+  if (c.handle != handle || c.version != carrier->version() || c.hierarchy != hierarchy) {
+    c.z = carrier->position().z;
+    c.turn = carrier->turnStamp();
+    c.handle = handle;
+    c.version = carrier->version();
+    c.hierarchy = hierarchy;
+  }
+  const float magnitude = std::fabs(z) + std::fabs(c.z);
+  if (!(magnitude < kLargest)) return position;
+  carrier_ = carrier;
+  version_ = t.version();
+  hierarchy_ = hierarchy;
+  carrierTurn_ = c.turn;
+  offset_ = z - c.z;
+  slack_ = kSlack + magnitude * kRelative;
+  return position;
+}
+
+RidingZ::Span RidingZ::Refresh(const engine::Transform& t, uint64_t hierarchy) {
+  if (carrier_ && t.version() == version_ && hierarchy == hierarchy_) {
+    // Only the carrier changed since: its values again, once for all its riders.
+    CarrierState& c = carrierState;
+    c.z = carrier_->position().z;
+    c.turn = carrier_->turnStamp();
+    c.handle = carrier_->gameObject().handle();
+    c.version = carrier_->version();
+    c.hierarchy = hierarchy;
+    if (c.turn == carrierTurn_) return Carried(c.z);
+  }
+  return Exact(t);
+}
