@@ -1,26 +1,5 @@
 #include "RidingZ.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-
-#ifndef NDEBUG
-RidingZ::Span RidingZ::Checked(const engine::Transform& t, Span s) {  // TEMPORARY
-  const float exact = t.PositionFromParent().z;
-  static long checks = 0;
-  static float worst = 0;
-  ++checks;
-  if (!(exact >= s.low && exact <= s.high)) {
-    std::fprintf(stderr, "RIDINGZ MISMATCH exact %.9g span %.9g..%.9g\n", exact, s.low, s.high);
-    std::abort();
-  }
-  if (s.low != s.high && std::isfinite(s.low))
-    worst = std::max(worst, std::fabs(exact - 0.5f * (s.low + s.high)));
-  if (checks % 200000 == 0) std::fprintf(stderr, "ridingz checks %ld worst %g\n", checks, worst);
-  return s;
-}
-#endif
-
 engine::Vector3 RidingZ::Measure(const engine::Transform& t) {
   const engine::Vector3 position = t.PositionFromParent();
   measured_ = position;

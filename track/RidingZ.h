@@ -51,9 +51,9 @@ class RidingZ {
       const CarrierState& c = carrierState;
       if (c.handle == carrier_->gameObject().handle() && c.version == carrier_->version() &&
           c.hierarchy == hierarchy && c.turn == carrierTurn_)
-        return Checked(t, Carried(c.z));
+        return Carried(c.z);
     }
-    return Checked(t, Refresh(t, hierarchy));
+    return Refresh(t, hierarchy);
   }
 
  private:
@@ -76,13 +76,6 @@ class RidingZ {
   static constexpr float kRelative = 1.0f / 8192;
 
   Span Refresh(const engine::Transform& t, uint64_t hierarchy);
-#ifndef NDEBUG
-  static Span Checked(const engine::Transform& t, Span s);  // TEMPORARY
-#else
-  static Span Checked(const engine::Transform&, Span s) {
-    return s;
-  }
-#endif
   Span Carried(float carrierZ) const {
     // Each storey between the carrier and the object adds the carrier's z (times exactly 1) to
     // sums that stayed bit for bit, so the object's z moved by the carrier's move up to one

@@ -64,6 +64,8 @@ TEST_F(RidingZTest, TheCarriedSpanHoldsTheMadeZOverLongSlides) {
       const float offset = pool->transform().localPosition().z;
       Slide(pool, -offset);
       Slide(block, offset);
+      // A block fallen behind is laid again ahead.
+      if (block->transform().localPosition().z < -60) Slide(block, 240);
     }
   }
   EXPECT_GT(carried, 3950) << "slides alone are carried over";
