@@ -75,6 +75,8 @@ class RidingZ {
   static constexpr float kSlack = 1.0f / 32;
   static constexpr float kRelative = 1.0f / 8192;
 
+  static void Fill(const engine::Transform& carrier, uint64_t hierarchy);
+  static const CarrierState& StateOf(const engine::Transform& carrier, uint64_t hierarchy);
   Span Refresh(const engine::Transform& t, uint64_t hierarchy);
   Span Carried(float carrierZ) const {
     // Each storey between the carrier and the object adds the carrier's z (times exactly 1) to

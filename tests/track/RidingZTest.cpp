@@ -48,11 +48,13 @@ class RidingZTest : public GameFixture {
 TEST_F(RidingZTest, TheCarriedSpanHoldsTheMadeZOverLongSlides) {
   std::mt19937 draw(7);
   std::uniform_real_distribution<float> step(-0.9f, 0.2f);
+  GameObject* other = world().CreateObject("Other");
   riding.Exact(coin->transform());
   int carried = 0;
   for (int frame = 0; frame < 4000; ++frame) {
     Slide(pool, step(draw));
     if (frame % 500 == 250) Slide(page, 1.0f / 3);  // above the carrier: still only a move
+    if (frame % 300 == 100) other->SetParent(frame % 600 == 100 ? pool : nullptr);  // elsewhere
     const RidingZ::Span z = riding.Near(coin->transform());
     const float made = MadeZ();
     ASSERT_LE(z.low, made) << "frame " << frame;
@@ -85,7 +87,6 @@ TEST_F(RidingZTest, AnythingButTheCarriersMoveMakesTheZAgain) {
          row->transform().SetLocalEulerAngles({3, 21, 0});
        }},
       {"its block is laid again", [&] { Slide(block, 12.5f); }},
-      {"it goes under another block", [&] { coin->SetParent(other, false); }},
       {"the pool turns",
        [&] {
          pool->transform().SetLocalEulerAngles({0, 0.5f, 0});
@@ -95,6 +96,9 @@ TEST_F(RidingZTest, AnythingButTheCarriersMoveMakesTheZAgain) {
          page->transform().SetLocalScale({1, 1, 1.25f});
        }},
       {"the pool no longer carries", [&] { pool->transform().SetCarrier(false); }},
+      {"its row becomes a carrier", [&] { row->transform().SetCarrier(true); }},
+      {"the page becomes a carrier", [&] { page->transform().SetCarrier(true); }},
+      {"it goes under another block", [&] { coin->SetParent(other, false); }},  // the last
   };
   for (const Case& c : cases) {
     riding.Exact(coin->transform());
@@ -106,6 +110,8 @@ TEST_F(RidingZTest, AnythingButTheCarriersMoveMakesTheZAgain) {
     EXPECT_TRUE(z.exact()) << c.change;
     EXPECT_EQ(z.low, MadeZ()) << c.change;
     pool->transform().SetCarrier(true);
+    row->transform().SetCarrier(false);
+    page->transform().SetCarrier(false);
   }
 }
 
