@@ -1,20 +1,15 @@
 #include "RidingZ.h"
 
-void RidingZ::Fill(const engine::Transform& carrier, uint64_t hierarchy) {
+const RidingZ::CarrierState& RidingZ::StateOf(const engine::Transform& carrier) {
   CarrierState& c = carrierState;
-  c.z = carrier.position().z;
-  c.turn = carrier.turnStamp();
-  c.handle = carrier.gameObject().handle();
-  c.version = carrier.version();
-  c.hierarchy = hierarchy;
-}
-
-const RidingZ::CarrierState& RidingZ::StateOf(const engine::Transform& carrier,
-                                              uint64_t hierarchy) {
-  const CarrierState& c = carrierState;
-  if (c.handle != carrier.gameObject().handle() || c.version != carrier.version() ||
-      c.hierarchy != hierarchy)
-    Fill(carrier, hierarchy);
+  const engine::Handle handle = carrier.gameObject().handle();
+  if (c.handle != handle || c.version != carrier.version()) {
+    // Made first: the version counts the changes after the values were made.
+    c.z = carrier.position().z;
+    c.turn = carrier.turnStamp();
+    c.handle = handle;
+    c.version = carrier.version();
+  }
   return c;
 }
 
@@ -26,7 +21,7 @@ engine::Vector3 RidingZ::Measure(const engine::Transform& t) {
   // A carried carrier's version would not see its own carrier's moves.
   if (!carrier || carrier->CarrierAbove()) return position;
   const uint64_t hierarchy = t.gameObject().world().hierarchyChanges();
-  const CarrierState& c = StateOf(*carrier, hierarchy);
+  const CarrierState& c = StateOf(*carrier);
   const float magnitude = std::fabs(position.z) + std::fabs(c.z);
   if (!(magnitude < kLargest)) return position;
   carrier_ = carrier;
@@ -49,7 +44,7 @@ RidingZ::Span RidingZ::Refresh(const engine::Transform& t, uint64_t hierarchy) {
     }
     // The carrier moved, or is the first one asked about this time: its values again, once
     // for all its riders.
-    const CarrierState& c = StateOf(*carrier_, hierarchy);
+    const CarrierState& c = StateOf(*carrier_);
     if (c.turn == carrierTurn_) return Carried(c.z);
   }
   return Exact(t);

@@ -2,10 +2,10 @@
 // frame. Track pieces only ask whether they are past a line (behind the hero, in view); most of
 // them are far from every line, and the only thing that moves them from one frame to the next
 // is the track's carrier (the moving origin) sliding along z. While neither the object nor
-// anything between it and the carrier changed (its version), the hierarchy stayed, and the
-// carrier only moved (its turn stamp stayed), the object's z is the one last made plus the
-// carrier's move, up to a few roundings: Near() gives that span, and a caller that finds a line
-// inside it asks Exact().
+// anything between it and the carrier changed (its version), the same carrier is above it and
+// not carried itself, and the carrier only moved (its turn stamp stayed), the object's z is the
+// one last made plus the carrier's move, up to a few roundings: Near() gives that span, and a
+// caller that finds a line inside it asks Exact().
 //
 //   RidingZ::Span z = ride_.Near(transform());
 //   if (z.Straddles(line)) z = ride_.Exact(transform());
@@ -50,7 +50,7 @@ class RidingZ {
     if (carrier_ && t.version() == version_ && hierarchy == hierarchy_) {
       const CarrierState& c = carrierState;
       if (c.handle == carrier_->gameObject().handle() && c.version == carrier_->version() &&
-          c.hierarchy == hierarchy && c.turn == carrierTurn_)
+          c.turn == carrierTurn_)
         return Carried(c.z);
     }
     return Refresh(t, hierarchy);
@@ -63,7 +63,6 @@ class RidingZ {
   struct CarrierState {
     engine::Handle handle;
     uint64_t version = 0;
-    uint64_t hierarchy = 0;
     uint64_t turn = 0;
     float z = 0;
   };
@@ -75,8 +74,7 @@ class RidingZ {
   static constexpr float kSlack = 1.0f / 32;
   static constexpr float kRelative = 1.0f / 8192;
 
-  static void Fill(const engine::Transform& carrier, uint64_t hierarchy);
-  static const CarrierState& StateOf(const engine::Transform& carrier, uint64_t hierarchy);
+  static const CarrierState& StateOf(const engine::Transform& carrier);
   Span Refresh(const engine::Transform& t, uint64_t hierarchy);
   Span Carried(float carrierZ) const {
     // Each storey between the carrier and the object adds the carrier's z (times exactly 1) to
