@@ -95,7 +95,8 @@ void ItemInformation::FixedUpdate() {
       return;
     }
   }
-  if ((typeItem == TypeItems::coin || heightItem) && checkShowItems)
+  if ((typeItem == TypeItems::coin || heightItem) && checkShowItems &&
+      !(known && z.low > Modules::rangeShowCoin))  // surely not in view yet: nothing to do there
     UpdateShowItems(known ? &z : nullptr);
 }
 
