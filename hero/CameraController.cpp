@@ -14,6 +14,12 @@ using engine::Vector3;
 float CameraController::SmoothDamp(float current, float target, float& velocity, float smoothTime,
                                    float deltaTime) {
   if (deltaTime <= 0) return current;
+  // At rest on the target the step below ends there too (its last test sets both), so a camera
+  // that has caught up skips it.
+  if (current == target && velocity == 0) {
+    velocity = 0;
+    return target;
+  }
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;

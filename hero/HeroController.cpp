@@ -108,7 +108,10 @@ void HeroController::ResetItemUse() {
 // ---- body ----
 
 engine::Rigidbody* HeroController::Body() const {
-  return gameObject().GetComponent<engine::Rigidbody>();
+  const engine::Rigidbody* body = body_.get();
+  if (!body || &body->gameObject() != &gameObject() || body->isDestroying())
+    body_ = gameObject().GetComponent<engine::Rigidbody>();
+  return body_.get();
 }
 
 void HeroController::AddForceHero(float value) {

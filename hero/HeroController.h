@@ -311,4 +311,7 @@ class HeroController : public engine::Script<HeroController> {
   static bool InAnimatorState(engine::GameObject& object, const std::string& state);
 
   engine::Ref<CameraController> camera_;
+  // Body()'s find, asked every frame: components are added at the end only, so the first one
+  // found stays the first while it lives on this object.
+  mutable engine::Ref<engine::Rigidbody> body_;
 };

@@ -84,28 +84,34 @@ void ItemInformation::FixedUpdate() {
   if (engine::GameObject* mesh = meshShow.get(); mesh && mesh->activeInHierarchy())
     mesh->transform().Rotate({0, speedRotate * world().time().fixedDeltaTime(), 0});
   // Nothing moves the item between this read and the one of UpdateShowItems.
-  float z = 0;
+  RidingZ::Span z;
   const bool known = Modules::statusGame == StatusGame::play;
   if (known) {
-    z = transform().PositionFromParent().z;
-    if (z <= -Modules::rangeHireBack) {
+    const float hide = -Modules::rangeHireBack;
+    z = riding_.Near(transform());
+    if (z.Straddles(hide)) z = riding_.Exact(transform());
+    if (z.high <= hide) {
       gameObject().SetActive(false);
       return;
     }
   }
-  if ((typeItem == TypeItems::coin || heightItem) && checkShowItems)
+  if ((typeItem == TypeItems::coin || heightItem) && checkShowItems &&
+      !(known && z.low > Modules::rangeShowCoin))  // surely not in view yet: nothing to do there
     UpdateShowItems(known ? &z : nullptr);
 }
 
-void ItemInformation::UpdateShowItems(const float* knownZ) {
+void ItemInformation::UpdateShowItems(const RidingZ::Span* knownZ) {
   // The magnet pulls only coins already in view, so a coin being pulled never waits here.
   const bool jumper = Modules::useJumper;
   if (heightItem ? !(jumper || FliesHigh()) : FliesHigh()) return;
-  const float z = knownZ ? *knownZ : transform().PositionFromParent().z;
+  RidingZ::Span z = knownZ ? *knownZ : riding_.Near(transform());
+  if (z.Straddles(Modules::rangeShowCoin)) z = riding_.Exact(transform());
+  if (z.low > Modules::rangeShowCoin) return;  // not in view yet: the hero's z is not needed
   // The hero stays at z = 0; his own z is used when he is there to ask.
   const float heroZ =
       Modules::mainCharacter ? Modules::mainCharacter->transform().position().z : 0.0f;
-  if (z > Modules::rangeShowCoin || z <= heroZ) return;
+  if (z.Straddles(heroZ)) z = riding_.Exact(transform());
+  if (z.high <= heroZ) return;
   if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && Modules::poolOthers)
     if (auto* high = Modules::poolOthers->GetComponent<HighItemsController>())
       high->PlayEffectCoin(&gameObject());

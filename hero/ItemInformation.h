@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "floor/GameEnums.h"
+#include "track/RidingZ.h"
 
 class ItemInformation : public engine::Script<ItemInformation> {
  public:
@@ -36,5 +37,7 @@ class ItemInformation : public engine::Script<ItemInformation> {
   // Fills meshShow for a token item; false when there is nothing to show.
   bool MakeToken();
   // While checkShowItems. `knownZ`: the item's world z, when it has just been read.
-  void UpdateShowItems(const float* knownZ);
+  void UpdateShowItems(const RidingZ::Span* knownZ);
+
+  RidingZ riding_;
 };

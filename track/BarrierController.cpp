@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "RidingZ.h"
 #include "StartTrackObject.h"
 #include "floor/GameTuning.h"
 #include "floor/RunRules.h"
@@ -32,7 +33,22 @@ void BarrierController::CallStart() {
 void BarrierController::FixedUpdate() {
   if (!startNow || Modules::statusGame != StatusGame::play) return;
   engine::Transform& t = transform();
-  engine::Vector3 p = t.PositionFromParent();
+  // Most steps find a standing barrier far from every line below; its place is made only when
+  // one may be crossed, or to move it, or for the horn. Subtracting keeps the order of z, so the
+  // span's ends bound the near end as well.
+  const RidingZ::Span z = riding_.Near(t);
+  {
+    const float half = lengthBarrier * 0.5f;
+    const float low = z.low - half, high = z.high - half;
+    const float hide = -lengthBarrier - Modules::rangeHireBack - farMoreHide;
+    const bool mayMove = speedMove != 0 && low <= Modules::rangeRunObj;
+    const bool mayPlay = !statusPlay && z.low <= distancePlay;
+    if (!mayMove && !mayPlay && (high <= hide || low > hide)) {
+      if (high <= hide) gameObject().SetActive(false);
+      return;
+    }
+  }
+  engine::Vector3 p = z.exact() ? riding_.measured() : riding_.Measure(t);
   const float nearEnd = p.z - lengthBarrier * 0.5f;
   if (nearEnd <= Modules::rangeRunObj && speedMove != 0) {
     p.z += speedMove * Modules::speedGame;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BarrierInformation.h"
+#include "RidingZ.h"
 #include "engine/Engine.h"
 #include "floor/Modules.h"
 
@@ -36,4 +37,6 @@ class BarrierController : public engine::Script<BarrierController> {
  private:
   // Whether the start zone and the current flight leave room for the barrier.
   bool AllowedNow() const;
+
+  RidingZ riding_;
 };
