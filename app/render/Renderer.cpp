@@ -38,6 +38,9 @@ FrameStats Renderer::Draw(engine::World& world, int screenWidth, int screenHeigh
     stats.sceneDrawCalls =
         scene_.Draw(list_, sceneTarget_.framebuffer(), sceneWidth, sceneHeight) + 1;
     sceneTarget_.StretchToScreen(screenWidth, screenHeight, smoothStretch_);
+    // The stretch goes to the driver before the interface is put together, so that a software
+    // renderer fills the window meanwhile.
+    glFlush();
   } else {
     scale = 1;
     stats.sceneDrawCalls = scene_.Draw(list_, 0, screenWidth, screenHeight);

@@ -138,6 +138,10 @@ void SceneRenderer::DrawView(const DrawList& list, const View& view, int& calls)
 
   GlProgram* current = nullptr;
   bool skyDone = !view.sky.visible;
+  // Halfway through the screen's opaque objects their drawing is handed to the driver, so that a
+  // software renderer fills the nearer half while the farther half is still being set up; the
+  // order of the objects stays the same.
+  uint32_t handOverIn = view.target ? 0 : OpaqueInstances(list, view) / 2;
   for (uint32_t i = 0; i < view.batchCount; ++i) {
     const Batch& b = list.batches[view.firstBatch + i];
     if (b.blended && !skyDone) {
@@ -159,7 +163,19 @@ void SceneRenderer::DrawView(const DrawList& list, const View& view, int& calls)
       SetShared(p, list, view);
       current = &p;
     }
-    meshes_.Draw(b.mesh, b.firstInstance, b.instanceCount);
+    if (!b.blended && handOverIn > 0 && handOverIn < b.instanceCount) {
+      meshes_.Draw(b.mesh, b.firstInstance, handOverIn);
+      glFlush();
+      meshes_.Draw(b.mesh, b.firstInstance + handOverIn, b.instanceCount - handOverIn);
+      ++calls;
+      handOverIn = 0;
+    } else {
+      meshes_.Draw(b.mesh, b.firstInstance, b.instanceCount);
+      if (!b.blended && handOverIn > 0) {
+        handOverIn -= b.instanceCount;
+        if (handOverIn == 0) glFlush();
+      }
+    }
     ++calls;
   }
   if (!skyDone) {
@@ -168,6 +184,15 @@ void SceneRenderer::DrawView(const DrawList& list, const View& view, int& calls)
   }
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+}
+
+uint32_t SceneRenderer::OpaqueInstances(const DrawList& list, const View& view) {
+  uint32_t count = 0;
+  for (uint32_t i = 0; i < view.batchCount; ++i) {
+    const Batch& b = list.batches[view.firstBatch + i];
+    if (!b.blended) count += b.instanceCount;
+  }
+  return count;
 }
 
 void SceneRenderer::DrawSky(const View& view) {

@@ -34,6 +34,8 @@ class SceneRenderer {
   void DrawWarmUp();
   void DrawView(const engine::render::DrawList& list, const engine::render::View& view, int& calls);
   void DrawSky(const engine::render::View& view);
+  static uint32_t OpaqueInstances(const engine::render::DrawList& list,
+                                  const engine::render::View& view);
   void SetShared(GlProgram& p, const engine::render::DrawList& list,
                  const engine::render::View& view);
 
