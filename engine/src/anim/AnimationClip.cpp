@@ -51,26 +51,11 @@ size_t KeyAfter(const std::vector<Keyframe>& keys, float seconds) {
 
 }  // namespace
 
-float AnimationTrack::Blend(size_t next, float seconds) const {
-  const Keyframe& b = keys[next];
-  const Keyframe& a = keys[next - 1];
-  if (interpolation == Interpolation::Constant || property == AnimatedProperty::Active ||
-      b.time <= a.time)
-    return a.value;
-  const float f = (seconds - a.time) / (b.time - a.time);
-  return a.value + (b.value - a.value) * f;
-}
-
 float AnimationTrack::Between(float seconds) const {
   return Blend(KeyAfter(keys, seconds), seconds);
 }
 
 float AnimationTrack::Between(float seconds, uint32_t& hint) const {
-  // With ascending keys the hinted key is the first one after `seconds` when it lies after it
-  // and the key before it does not: what the search would find.
-  const size_t next = hint;
-  if (next > 0 && next < keys.size() && keys[next - 1].time <= seconds && seconds < keys[next].time)
-    return Blend(next, seconds);
   const size_t found = KeyAfter(keys, seconds);
   hint = static_cast<uint32_t>(found);
   return Blend(found, seconds);

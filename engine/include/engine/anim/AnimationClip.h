@@ -108,16 +108,31 @@ struct AnimationTrack {
     if (keys.empty()) return 0;
     if (seconds <= keys.front().time) return keys.front().value;
     if (seconds >= keys.back().time) return keys.back().value;
+    // With ascending keys the hinted key is the first one after `seconds` when it lies after it
+    // and the key before it does not: what the search would find.
+    const size_t next = hint;
+    if (next > 0 && next < keys.size() && keys[next - 1].time <= seconds &&
+        seconds < keys[next].time)
+      return Blend(next, seconds);
     return Between(seconds, hint);
   }
   bool operator==(const AnimationTrack&) const = default;
 
  private:
-  // The value at `seconds`, after the first key and before the last.
+  // The value at `seconds`, after the first key and before the last; the second also keeps the
+  // place of the key found in `hint`.
   float Between(float seconds) const;
   float Between(float seconds, uint32_t& hint) const;
   // The value at `seconds` between the keys before and at `next`, the first key after it.
-  float Blend(size_t next, float seconds) const;
+  float Blend(size_t next, float seconds) const {
+    const Keyframe& b = keys[next];
+    const Keyframe& a = keys[next - 1];
+    if (interpolation == Interpolation::Constant || property == AnimatedProperty::Active ||
+        b.time <= a.time)
+      return a.value;
+    const float f = (seconds - a.time) / (b.time - a.time);
+    return a.value + (b.value - a.value) * f;
+  }
 };
 
 // Calls `method` on every component of the animated object that registered it (as

@@ -51,6 +51,7 @@ class ClipBinding {
     // The last angles turned into a rotation: a pose that holds them needs no new one, and
     // one that changes one angle turns only that one again.
     bool turned = false;
+    bool anglesHeld = false;  // all three angles come from one-key tracks: turned once
     Vector3 turnedEuler{};
     Quaternion::HalfAngle turnedHalves[3];
     Quaternion turnedRotation{};  // normalized, as the transform keeps it
