@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 
 #include "CloneContext.h"
 #include "engine/Log.h"
@@ -247,30 +248,28 @@ void World::EndBatch() {
   RunActivation(objects);
 }
 
+void World::RecheckActive(GameObject& o, bool root, std::vector<GameObject*>& activated,
+                          std::vector<GameObject*>& deactivated) {
+  const bool now = o.activeSelf_ && o.ParentActive() && !o.destroying_;
+  if (now == o.activeInHierarchy_ && !root) return;
+  // Also an object just put under a watched parent (the walk starts at every new child).
+  o.NoteLayoutChange();
+  if (now != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = now;
+    for (const auto& c : o.components_) RefreshLive(*c);
+    (now ? activated : deactivated).push_back(&o);
+  }
+  // Nothing in the walk adds or removes objects: the children can be walked in place.
+  for (const auto& child : o.children_) RecheckActive(*child, false, activated, deactivated);
+}
+
 void World::OnActiveChanged(GameObject& root) {
-  // Recompute activeInHierarchy of the subtree; a subtree whose root keeps its state keeps
-  // it throughout.
-  auto activatedLease = objectScratch_.Take(), deactivatedLease = objectScratch_.Take(),
-       stackLease = objectScratch_.Take();
+  // Recompute activeInHierarchy of the subtree, parents before children; a subtree whose root
+  // keeps its state keeps it throughout.
+  auto activatedLease = objectScratch_.Take(), deactivatedLease = objectScratch_.Take();
   std::vector<GameObject*>& activated = *activatedLease;
   std::vector<GameObject*>& deactivated = *deactivatedLease;
-  std::vector<GameObject*>& stack = *stackLease;
-  stack.push_back(&root);
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    bool now = o->activeSelf_ && o->ParentActive() && !o->destroying_;
-    if (now == o->activeInHierarchy_ && o != &root) continue;
-    // Also an object just put under a watched parent (the walk starts at every new child).
-    o->NoteLayoutChange();
-    if (now != o->activeInHierarchy_) {
-      o->activeInHierarchy_ = now;
-      for (const auto& c : o->components_) RefreshLive(*c);
-      (now ? activated : deactivated).push_back(o);
-    }
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-      stack.push_back(it->get());
-  }
+  RecheckActive(root, true, activated, deactivated);
   for (GameObject* o : deactivated) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -477,12 +476,15 @@ void World::ScheduleInvoke(Component& c, std::string_view method, double delay, 
   }
   invokes_.push_back(
       {c.handle(), e, time_.time_ + std::max(0.0, delay), repeat, invokeOrder_++, false});
+  invokesDueFrom_ = std::min(invokesDueFrom_, invokes_.back().due);
 }
 
 void World::CancelInvokes(const Component& c, std::string_view method) {
   for (DelayedCall& d : invokes_)
-    if (!d.dead && d.target == c.handle() && (method.empty() || d.method->name == method))
+    if (!d.dead && d.target == c.handle() && (method.empty() || d.method->name == method)) {
       d.dead = true;
+      invokesCancelled_ = true;
+    }
 }
 
 bool World::HasInvoke(const Component& c, std::string_view method) const {
@@ -497,8 +499,15 @@ size_t World::pendingInvokeCount() const {
                                            [](const DelayedCall& d) { return !d.dead; }));
 }
 
+void World::FindFirstInvokeDue() {
+  invokesDueFrom_ = std::numeric_limits<double>::infinity();
+  for (const DelayedCall& d : invokes_) invokesDueFrom_ = std::min(invokesDueFrom_, d.due);
+}
+
 void World::RunInvokes() {
   const double now = time_.time_;
+  // A pass that would call nothing and sweep nothing away is not made.
+  if (!invokesCancelled_ && !(invokesDueFrom_ <= now + kTimeEpsilon)) return;
   invokeScratch_.clear();
   for (size_t i = 0; i < invokes_.size(); ++i)
     if (!invokes_[i].dead && invokes_[i].due <= now + kTimeEpsilon) invokeScratch_.push_back(i);
@@ -525,6 +534,8 @@ void World::RunInvokes() {
     }
   }
   std::erase_if(invokes_, [](const DelayedCall& d) { return d.dead; });
+  invokesCancelled_ = false;
+  FindFirstInvokeDue();
 }
 
 // ---------------------------------------------------------------- routines
@@ -799,6 +810,7 @@ void World::SetClock(double time, double fixedTime, double unscaledTime) {
   time_.fixedTime_ = fixedTime;
   time_.unscaledTime_ = unscaledTime;
   for (DelayedCall& d : invokes_) d.due += scaled;
+  FindFirstInvokeDue();
   for (PendingDestroy& d : delayedDestroys_) d.due += scaled;
   for (RoutineSlot& r : routines_)
     for (Routine::CoHandle h = r.handle; h; h = h.promise().child) {

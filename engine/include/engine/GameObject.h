@@ -10,6 +10,7 @@
 
 #include "engine/Blocks.h"
 #include "engine/Component.h"
+#include "engine/ComponentCast.h"
 #include "engine/Math.h"
 #include "engine/Names.h"
 #include "engine/Object.h"
@@ -229,14 +230,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth-first.
@@ -277,7 +278,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
     for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> c);

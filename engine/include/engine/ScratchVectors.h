@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -38,15 +38,15 @@ class ScratchVectors {
   };
 
   Lease Take() {
-    // A deque keeps the vectors of outer levels where they are while it grows.
-    if (depth_ == pool_.size()) pool_.emplace_back();
-    std::vector<T>& v = pool_[depth_++];
+    // Each level's vector stays where it is while the list of levels grows.
+    if (depth_ == pool_.size()) pool_.push_back(std::make_unique<std::vector<T>>());
+    std::vector<T>& v = *pool_[depth_++];
     v.clear();
     return Lease(*this, v);
   }
 
  private:
-  std::deque<std::vector<T>> pool_;
+  std::vector<std::unique_ptr<std::vector<T>>> pool_;
   size_t depth_ = 0;
 };
 

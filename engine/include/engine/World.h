@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -242,6 +243,8 @@ class World {
   };
 
   void OnActiveChanged(GameObject& root);
+  void RecheckActive(GameObject& object, bool root, std::vector<GameObject*>& activated,
+                     std::vector<GameObject*>& deactivated);
   void RunActivation(std::span<GameObject* const> objects);
   void ComponentAttached(Component& c);
   void ComponentEnabledChanged(Component& c);
@@ -254,6 +257,7 @@ class World {
   struct CallList;
   void RunList(CallList& list, void (Component::*callback)());
   void RunInvokes();
+  void FindFirstInvokeDue();
   void RunRoutines();
   void RunDestroys();
   void DoLoadScene(const std::string& name);
@@ -300,6 +304,11 @@ class World {
   std::vector<DelayedCall> invokes_;
   std::vector<size_t> invokeScratch_;
   uint64_t invokeOrder_ = 0;
+  // No live delayed call is due before this time (it may be earlier than the first that is, after
+  // cancellations), and whether calls were cancelled since the last pass: a frame with neither
+  // has nothing to call or sweep.
+  double invokesDueFrom_ = std::numeric_limits<double>::infinity();
+  bool invokesCancelled_ = false;
 
   std::vector<RoutineSlot> routines_;
   RoutineId nextRoutineId_ = 1;

@@ -40,17 +40,25 @@ bool AnimatedPropertyFromName(std::string_view name, AnimatedProperty& out) {
   return false;
 }
 
-float AnimationTrack::Between(float seconds) const {
-  // First key strictly after `seconds`; the one before it is at or before.
+namespace {
+
+// First key strictly after `seconds`; the one before it is at or before.
+size_t KeyAfter(const std::vector<Keyframe>& keys, float seconds) {
   auto next = std::upper_bound(keys.begin(), keys.end(), seconds,
                                [](float t, const Keyframe& k) { return t < k.time; });
-  const Keyframe& b = *next;
-  const Keyframe& a = *(next - 1);
-  if (interpolation == Interpolation::Constant || property == AnimatedProperty::Active ||
-      b.time <= a.time)
-    return a.value;
-  const float f = (seconds - a.time) / (b.time - a.time);
-  return a.value + (b.value - a.value) * f;
+  return static_cast<size_t>(next - keys.begin());
+}
+
+}  // namespace
+
+float AnimationTrack::Between(float seconds) const {
+  return Blend(KeyAfter(keys, seconds), seconds);
+}
+
+float AnimationTrack::Between(float seconds, uint32_t& hint) const {
+  const size_t found = KeyAfter(keys, seconds);
+  hint = static_cast<uint32_t>(found);
+  return Blend(found, seconds);
 }
 
 AnimationTrack& AnimationClip::AddTrack(std::string path, AnimatedProperty property,

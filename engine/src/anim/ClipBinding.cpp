@@ -1,5 +1,6 @@
 #include "engine/anim/ClipBinding.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/GameObject.h"
@@ -21,6 +22,15 @@ constexpr uint32_t kScale =
     Bit(AnimatedProperty::ScaleX) | Bit(AnimatedProperty::ScaleY) | Bit(AnimatedProperty::ScaleZ);
 constexpr uint32_t kColor = Bit(AnimatedProperty::ColorR) | Bit(AnimatedProperty::ColorG) |
                             Bit(AnimatedProperty::ColorB) | Bit(AnimatedProperty::ColorA);
+constexpr uint32_t kActive = Bit(AnimatedProperty::Active);
+// Places in a target's pose (see ClipBinding::Target::pose).
+constexpr int kPositionSlot = static_cast<int>(AnimatedProperty::PositionX);
+constexpr int kRotationSlot = static_cast<int>(AnimatedProperty::RotationX);
+constexpr int kScaleSlot = static_cast<int>(AnimatedProperty::ScaleX);
+constexpr int kColorSlot = static_cast<int>(AnimatedProperty::ColorR);
+constexpr int kFillSlot = static_cast<int>(AnimatedProperty::FillAmount);
+static_assert(kRotationSlot == kPositionSlot + 3 && kScaleSlot == kRotationSlot + 3 &&
+              kColorSlot == kScaleSlot + 4 && kFillSlot == kColorSlot + 4);
 
 template <class T>
 T* ResolveAs(Handle h) {
@@ -37,10 +47,12 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
   root_ = root.handle();
   bound_ = true;
   boundTracks_ = 0;
+  anyActive_ = false;
   // Targets first, in the order their first track names them.
-  BlockVector<uint32_t>& trackTarget = trackOrder_;  // reused: per track, its target or ~0
-  trackTarget.resize(clip.tracks.size(), ~0u);
-  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+  const size_t n = clip.tracks.size();
+  BlockVector<TrackRead>& trackTarget = trackOrder_;  // reused: per track, its target or ~0
+  trackTarget.resize(n, TrackRead{~0u, 0});
+  for (size_t i = 0; i < n; ++i) {
     const AnimationTrack& track = clip.tracks[i];
     GameObject* object = track.path.empty() ? &root : root.Find(track.path);
     if (!object || track.keys.empty()) continue;
@@ -65,97 +77,111 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     if (bit & kColor) target.graphic = component;
     if (track.property == AnimatedProperty::FillAmount) target.image = component;
     target.channels |= bit;
-    ++target.trackCount;
-    trackTarget[i] = t;
+    trackTarget[i].track = t;
     ++boundTracks_;
   }
-  // Then the track indices grouped by target, after the per-track table in the same vector.
-  const size_t n = clip.tracks.size();
+  // Of the tracks naming one property of a target the last decides its value: the ones before
+  // it are not read. A deciding track of one key holds its value, which goes into the pose now.
+  uint32_t decided[32] = {}, held[32] = {};  // per target (the rest, if ever more, are all read)
+  for (size_t i = n; i-- > 0;) {
+    const uint32_t t = trackTarget[i].track;
+    if (t == ~0u) continue;
+    Target& target = targets_[t];
+    const AnimationTrack& track = clip.tracks[i];
+    const uint32_t bit = Bit(track.property);
+    if (bit == kActive) {
+      ++target.activeCount;
+      anyActive_ = true;
+      continue;
+    }
+    if (t < 32) {
+      if (decided[t] & bit) {
+        trackTarget[i].track = ~0u;
+        continue;
+      }
+      decided[t] |= bit;
+      if (track.keys.size() == 1) {
+        held[t] |= bit;
+        target.pose[static_cast<int>(track.property)] = track.keys.front().value;
+        trackTarget[i].track = ~0u;
+        continue;
+      }
+    }
+    ++target.trackCount;
+  }
+  for (size_t t = 0; t < targets_.size() && t < 32; ++t)
+    targets_[t].anglesHeld = (held[t] & kRotation) == kRotation;
+  // Then the reads grouped by target, after the per-track table in the same vector: the tracks
+  // that change first, the "active" ones after them, each in the clip's order.
   uint32_t next = 0;
   for (Target& target : targets_) {
     target.firstTrack = static_cast<uint32_t>(n) + next;
-    next += target.trackCount;
-    target.trackCount = 0;
+    target.firstActive = target.firstTrack + target.trackCount;
+    next += target.trackCount + target.activeCount;
+    target.trackCount = target.activeCount = 0;
   }
   trackOrder_.resize(n + next);
   for (size_t i = 0; i < n; ++i) {
-    const uint32_t t = trackOrder_[i];
+    const uint32_t t = trackOrder_[i].track;
     if (t == ~0u) continue;
     Target& target = targets_[t];
-    trackOrder_[target.firstTrack + target.trackCount++] = static_cast<uint32_t>(i);
+    const AnimationTrack& track = clip.tracks[i];
+    if (track.property == AnimatedProperty::Active) {
+      trackOrder_[target.firstActive + target.activeCount++] = {static_cast<uint32_t>(i), 0};
+      continue;
+    }
+    // Not ascending also where a time is not a number: such keys are searched as they always were.
+    const bool ascending = std::adjacent_find(track.keys.begin(), track.keys.end(),
+                                              [](const Keyframe& a, const Keyframe& b) {
+                                                return !(b.time >= a.time);
+                                              }) == track.keys.end();
+    trackOrder_[target.firstTrack + target.trackCount++] = {static_cast<uint32_t>(i),
+                                                            ascending ? 0 : kUnordered};
   }
 }
 
 void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float seconds) {
   if (!bound_ || clip_ != &clip || root_ != root.handle()) Bind(clip, root);
-  bool anyActive = false;
   for (Target& target : targets_) {
     auto* object = ResolveAs<GameObject>(target.object);
     if (!object) continue;  // destroyed since binding
     const uint32_t ch = target.channels;
+    float* pose = target.pose;
+    // What the tracks leave alone of what is written comes from the object as it stands.
+    auto keep = [ch, pose](int slot, float value) {
+      if (!(ch & (1u << slot))) pose[slot] = value;
+    };
+    auto keep3 = [&keep](int slot, Vector3 v) {
+      keep(slot, v.x);
+      keep(slot + 1, v.y);
+      keep(slot + 2, v.z);
+    };
     Transform& tr = object->transform();
-    Vector3 position = (ch & kPosition) ? tr.localPosition() : Vector3{};
+    if (ch & kPosition) keep3(kPositionSlot, tr.localPosition());
     // With all three angles animated the current ones need not be read back.
-    Vector3 euler =
-        (ch & kRotation) && (ch & kRotation) != kRotation ? tr.localEulerAngles() : Vector3{};
-    Vector3 scale = (ch & kScale) ? tr.localScale() : Vector3{};
+    if ((ch & kRotation) && (ch & kRotation) != kRotation)
+      keep3(kRotationSlot, tr.localEulerAngles());
+    if (ch & kScale) keep3(kScaleSlot, tr.localScale());
     auto* graphic = (ch & kColor) ? ResolveAs<ui::Graphic>(target.graphic) : nullptr;
-    Color color = graphic ? graphic->color() : Color{};
-    float fill = 0;
-    for (uint32_t k = 0; k < target.trackCount; ++k) {
-      const AnimationTrack& track = clip.tracks[trackOrder_[target.firstTrack + k]];
-      const float v = track.Evaluate(seconds);
-      switch (track.property) {
-        case AnimatedProperty::PositionX:
-          position.x = v;
-          break;
-        case AnimatedProperty::PositionY:
-          position.y = v;
-          break;
-        case AnimatedProperty::PositionZ:
-          position.z = v;
-          break;
-        case AnimatedProperty::RotationX:
-          euler.x = v;
-          break;
-        case AnimatedProperty::RotationY:
-          euler.y = v;
-          break;
-        case AnimatedProperty::RotationZ:
-          euler.z = v;
-          break;
-        case AnimatedProperty::ScaleX:
-          scale.x = v;
-          break;
-        case AnimatedProperty::ScaleY:
-          scale.y = v;
-          break;
-        case AnimatedProperty::ScaleZ:
-          scale.z = v;
-          break;
-        case AnimatedProperty::ColorR:
-          color.r = v;
-          break;
-        case AnimatedProperty::ColorG:
-          color.g = v;
-          break;
-        case AnimatedProperty::ColorB:
-          color.b = v;
-          break;
-        case AnimatedProperty::ColorA:
-          color.a = v;
-          break;
-        case AnimatedProperty::FillAmount:
-          fill = v;
-          break;
-        case AnimatedProperty::Active:
-          anyActive = true;
-          break;
-      }
+    if (graphic) {
+      const Color c = graphic->color();
+      keep(kColorSlot, c.r);
+      keep(kColorSlot + 1, c.g);
+      keep(kColorSlot + 2, c.b);
+      keep(kColorSlot + 3, c.a);
     }
-    if (ch & kPosition) tr.SetLocalPosition(position);
+    for (uint32_t k = 0; k < target.trackCount; ++k) {
+      TrackRead& read = trackOrder_[target.firstTrack + k];
+      const AnimationTrack& track = clip.tracks[read.track];
+      pose[static_cast<int>(track.property)] =
+          read.hint == kUnordered ? track.Evaluate(seconds) : track.Evaluate(seconds, read.hint);
+    }
+    if (ch & kPosition)
+      tr.SetLocalPosition({pose[kPositionSlot], pose[kPositionSlot + 1], pose[kPositionSlot + 2]});
     if (ch & kRotation) {
-      if (!target.turned || std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0) {
+      const Vector3 euler{pose[kRotationSlot], pose[kRotationSlot + 1], pose[kRotationSlot + 2]};
+      if (!target.turned ||
+          (!target.anglesHeld && std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0)) {
         auto turn = [&target](int axis, float angle, float last) {
           if (!target.turned || std::memcmp(&angle, &last, sizeof angle) != 0)
             target.turnedHalves[axis] = Quaternion::HalfAngle::Of(angle);
@@ -170,22 +196,24 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
       }
       tr.SetNormalizedLocalRotation(target.turnedRotation);
     }
-    if (ch & kScale) tr.SetLocalScale(scale);
-    if (graphic) graphic->SetColor(color);
+    if (ch & kScale)
+      tr.SetLocalScale({pose[kScaleSlot], pose[kScaleSlot + 1], pose[kScaleSlot + 2]});
+    if (graphic)
+      graphic->SetColor(
+          {pose[kColorSlot], pose[kColorSlot + 1], pose[kColorSlot + 2], pose[kColorSlot + 3]});
     if (ch & Bit(AnimatedProperty::FillAmount))
-      if (auto* image = ResolveAs<ui::Image>(target.image)) image->SetFillAmount(fill);
+      if (auto* image = ResolveAs<ui::Image>(target.image)) image->SetFillAmount(pose[kFillSlot]);
   }
-  if (!anyActive) return;
+  if (!anyActive_) return;
   // Last, because switching objects runs their callbacks, which may change anything.
   const Handle rootHandle = root.handle();
   for (size_t i = 0; i < targets_.size(); ++i) {
-    const Target target = targets_[i];
-    if (!(target.channels & Bit(AnimatedProperty::Active))) continue;
-    for (uint32_t k = 0; k < target.trackCount; ++k) {
-      const AnimationTrack& track = clip.tracks[trackOrder_[target.firstTrack + k]];
-      if (track.property != AnimatedProperty::Active) continue;
-      if (auto* object = ResolveAs<GameObject>(target.object))
-        object->SetActive(track.Evaluate(seconds) >= 0.5f);
+    const Handle object = targets_[i].object;
+    const uint32_t first = targets_[i].firstActive, count = targets_[i].activeCount;
+    for (uint32_t k = 0; k < count; ++k) {
+      const AnimationTrack& track = clip.tracks[trackOrder_[first + k].track];
+      if (auto* target = ResolveAs<GameObject>(object))
+        target->SetActive(track.Evaluate(seconds) >= 0.5f);
       if (!Object::Resolve(rootHandle)) return;
     }
   }

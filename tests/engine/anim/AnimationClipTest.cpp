@@ -1,5 +1,7 @@
 // Clip data: keyframe interpolation on nested children and widgets, and reading from JSON.
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "AnimTestSupport.h"
 #include "WorldFixture.h"
@@ -128,6 +130,74 @@ TEST_F(WorldFixture, PosesTurningOneAngleAtATimeMatchAFreshRotation) {
             .Normalized();
     const engine::Quaternion made = arm->transform().localRotation();
     EXPECT_EQ(std::memcmp(&made, &fresh, sizeof made), 0) << t;
+  }
+}
+
+// However a binding keeps what it read (values that hold, where the key search left off), the
+// pose it writes is, to the bit, the one each property's last track gives evaluated afresh.
+TEST_F(WorldFixture, APoseMatchesEveryTrackEvaluatedAfreshToTheBit) {
+  engine::GameObject* root = world().CreateObject("Root");
+  engine::GameObject* arm = world().CreateObject("Arm", root);
+  engine::GameObject* leg = world().CreateObject("Leg", root);
+  arm->transform().SetLocalPosition({7, 8, 9});
+  leg->transform().SetLocalScale({2, 3, 4});
+  struct TrackCase {
+    const char* path;
+    AnimatedProperty property;
+    std::vector<engine::Keyframe> keys;
+    Interpolation interpolation;
+  };
+  const Interpolation lin = Interpolation::Linear, step = Interpolation::Constant;
+  const std::vector<TrackCase> tracks = {
+      {"Arm", AnimatedProperty::PositionY, {{0, 1}, {0.5f, 3}, {0.5f, -2}, {1.5f, 4}}, lin},
+      {"Arm", AnimatedProperty::PositionZ, {{0.3f, -0.0f}}, lin},  // one key: held
+      {"Arm", AnimatedProperty::RotationX, {{0, 5}}, lin},         // overridden below
+      {"Arm", AnimatedProperty::RotationZ, {{0, 10}, {1, 30}, {2, -15}}, step},
+      {"Arm", AnimatedProperty::RotationX, {{0.2f, -30}, {0.9f, 45}, {1.8f, 0}}, lin},
+      {"Leg", AnimatedProperty::ScaleY, {{0, 1}, {2, 1}}, lin},
+      {"Leg", AnimatedProperty::ScaleX, {{1, 0.5f}, {0.2f, 2}, {1.5f, 1}}, lin},  // out of order
+      {"Leg", AnimatedProperty::ScaleZ, {{0, 1}, {1, 2}}, lin},
+      {"Leg", AnimatedProperty::ScaleZ, {{0.7f, 6}}, lin},  // a held value overriding a curve
+      {"", AnimatedProperty::RotationY, {{0, -0.0f}, {0.4f, 90}, {2, 180}}, lin},
+  };
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = "mixed";
+  clip->length = 2;
+  for (const TrackCase& t : tracks) clip->AddTrack(t.path, t.property, t.keys, t.interpolation);
+  // Each property's value as its last track gives it, or `kept` where no track names it.
+  auto fresh = [&](const char* path, AnimatedProperty p, float t, float kept) {
+    for (size_t i = clip->tracks.size(); i-- > 0;)
+      if (clip->tracks[i].path == path && clip->tracks[i].property == p)
+        return clip->tracks[i].Evaluate(t);
+    return kept;
+  };
+  auto bits = [](auto a, auto b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::vector<float> times = {0, 0.1f, 0.5f, 0.5f, 0.25f, 1.4f, 1.5f, 1.9f, 2, 3, -1, 0.9f, 0.2f};
+  std::mt19937 random(20261225);
+  std::uniform_real_distribution<float> anyTime(-0.5f, 2.5f);
+  for (int i = 0; i < 200; ++i) times.push_back(anyTime(random));
+  engine::ClipBinding binding;
+  for (float t : times) {
+    // Angles no track names are read back from the rotation as it stood.
+    const engine::Vector3 armAngles = arm->transform().localEulerAngles();
+    const engine::Vector3 rootAngles = root->transform().localEulerAngles();
+    binding.Apply(*clip, *root, t);
+    using P = AnimatedProperty;
+    const engine::Vector3 position{7, fresh("Arm", P::PositionY, t, 0),
+                                   fresh("Arm", P::PositionZ, t, 0)};
+    EXPECT_TRUE(bits(arm->transform().localPosition(), position)) << t;
+    const engine::Quaternion armTurn =
+        engine::Quaternion::Euler(fresh("Arm", P::RotationX, t, 0), armAngles.y,
+                                  fresh("Arm", P::RotationZ, t, 0))
+            .Normalized();
+    EXPECT_TRUE(bits(arm->transform().localRotation(), armTurn)) << t;
+    const engine::Vector3 scale{fresh("Leg", P::ScaleX, t, 0), fresh("Leg", P::ScaleY, t, 0),
+                                fresh("Leg", P::ScaleZ, t, 0)};
+    EXPECT_TRUE(bits(leg->transform().localScale(), scale)) << t;
+    const engine::Quaternion rootTurn =
+        engine::Quaternion::Euler(rootAngles.x, fresh("", P::RotationY, t, 0), rootAngles.z)
+            .Normalized();
+    EXPECT_TRUE(bits(root->transform().localRotation(), rootTurn)) << t;
   }
 }
 

@@ -37,6 +37,8 @@
 // "fill" (an image widget's fill amount, 0..1).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -99,11 +101,38 @@ struct AnimationTrack {
     if (seconds >= keys.back().time) return keys.back().value;
     return Between(seconds);
   }
+  // The same value, for a reader that samples one track again and again at times close to the
+  // last (a player, frame after frame): `hint` (0 at first) keeps the place of the key that came
+  // after the last time asked, and the search looks there first. Keys must ascend.
+  float Evaluate(float seconds, uint32_t& hint) const {
+    if (keys.empty()) return 0;
+    if (seconds <= keys.front().time) return keys.front().value;
+    if (seconds >= keys.back().time) return keys.back().value;
+    // With ascending keys the hinted key is the first one after `seconds` when it lies after it
+    // and the key before it does not: what the search would find.
+    const size_t next = hint;
+    if (next > 0 && next < keys.size() && keys[next - 1].time <= seconds &&
+        seconds < keys[next].time)
+      return Blend(next, seconds);
+    return Between(seconds, hint);
+  }
   bool operator==(const AnimationTrack&) const = default;
 
  private:
-  // The value at `seconds`, after the first key and before the last.
+  // The value at `seconds`, after the first key and before the last; the second also keeps the
+  // place of the key found in `hint`.
   float Between(float seconds) const;
+  float Between(float seconds, uint32_t& hint) const;
+  // The value at `seconds` between the keys before and at `next`, the first key after it.
+  float Blend(size_t next, float seconds) const {
+    const Keyframe& b = keys[next];
+    const Keyframe& a = keys[next - 1];
+    if (interpolation == Interpolation::Constant || property == AnimatedProperty::Active ||
+        b.time <= a.time)
+      return a.value;
+    const float f = (seconds - a.time) / (b.time - a.time);
+    return a.value + (b.value - a.value) * f;
+  }
 };
 
 // Calls `method` on every component of the animated object that registered it (as

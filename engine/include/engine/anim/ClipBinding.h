@@ -32,27 +32,47 @@ class ClipBinding {
   int boundTrackCount() const { return boundTracks_; }
 
  private:
+  // A target's values by AnimatedProperty: position, angles, scale, a slot "active" leaves
+  // unused, colour, fill.
+  static constexpr int kSlots = 15;
   struct Target {
     Handle object;
-    Handle graphic;                           // ui::Graphic on the object, for colour tracks
-    Handle image;                             // ui::Image on the object, for fill tracks
-    uint32_t channels = 0;                    // bit per AnimatedProperty animated on this target
-    uint32_t firstTrack = 0, trackCount = 0;  // range in trackOrder_
+    Handle graphic;         // ui::Graphic on the object, for colour tracks
+    Handle image;           // ui::Image on the object, for fill tracks
+    uint32_t channels = 0;  // bit per AnimatedProperty animated on this target
+    // Of the tracks that decide a property (the last one naming it), those whose value changes
+    // with time, then the target's "active" tracks: ranges in trackOrder_.
+    uint32_t firstTrack = 0, trackCount = 0;
+    uint32_t firstActive = 0, activeCount = 0;
+    // The pose as it is written: a property whose track holds one value keeps it here from the
+    // binding on; the others are filled in at every Apply, from the tracks that change and, for
+    // what no track names, from the object.
+    float pose[kSlots] = {};
     // The last angles turned into a rotation: a pose that holds them needs no new one, and
     // one that changes one angle turns only that one again.
     bool turned = false;
+    bool anglesHeld = false;  // all three angles come from one-key tracks: turned once
     Vector3 turnedEuler{};
     Quaternion::HalfAngle turnedHalves[3];
     Quaternion turnedRotation{};  // normalized, as the transform keeps it
   };
   void Bind(const AnimationClip& clip, GameObject& root);
 
+  // A track a target reads, and where its key search starts (kUnordered for one whose keys do
+  // not ascend, which is searched afresh).
+  struct TrackRead {
+    uint32_t track = 0;
+    uint32_t hint = 0;
+  };
+  static constexpr uint32_t kUnordered = ~0u;
+
   BlockVector<Target> targets_;
-  BlockVector<uint32_t> trackOrder_;  // track indices grouped by target
+  BlockVector<TrackRead> trackOrder_;  // grouped by target
   const AnimationClip* clip_ = nullptr;
   Handle root_;
   int boundTracks_ = 0;
   bool bound_ = false;
+  bool anyActive_ = false;  // some target has an "active" track
 };
 
 }  // namespace engine
