@@ -82,7 +82,6 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
   }
   // Of the tracks naming one property of a target the last decides its value: the ones before
   // it are not read. A deciding track of one key holds its value, which goes into the pose now.
-  uint32_t decided[32] = {}, held[32] = {};  // per target (the rest, if ever more, are all read)
   for (size_t i = n; i-- > 0;) {
     const uint32_t t = trackTarget[i].track;
     if (t == ~0u) continue;
@@ -94,23 +93,19 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
       anyActive_ = true;
       continue;
     }
-    if (t < 32) {
-      if (decided[t] & bit) {
-        trackTarget[i].track = ~0u;
-        continue;
-      }
-      decided[t] |= bit;
-      if (track.keys.size() == 1) {
-        held[t] |= bit;
-        target.pose[static_cast<int>(track.property)] = track.keys.front().value;
-        trackTarget[i].track = ~0u;
-        continue;
-      }
+    if (target.decided & bit) {
+      trackTarget[i].track = ~0u;
+      continue;
+    }
+    target.decided |= bit;
+    if (track.keys.size() == 1) {
+      target.held |= bit;
+      target.pose[static_cast<int>(track.property)] = track.keys.front().value;
+      trackTarget[i].track = ~0u;
+      continue;
     }
     ++target.trackCount;
   }
-  for (size_t t = 0; t < targets_.size() && t < 32; ++t)
-    targets_[t].anglesHeld = (held[t] & kRotation) == kRotation;
   // Then the reads grouped by target, after the per-track table in the same vector: the tracks
   // that change first, the "active" ones after them, each in the clip's order.
   uint32_t next = 0;
@@ -180,8 +175,8 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
       tr.SetLocalPosition({pose[kPositionSlot], pose[kPositionSlot + 1], pose[kPositionSlot + 2]});
     if (ch & kRotation) {
       const Vector3 euler{pose[kRotationSlot], pose[kRotationSlot + 1], pose[kRotationSlot + 2]};
-      if (!target.turned ||
-          (!target.anglesHeld && std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0)) {
+      if (!target.turned || ((target.held & kRotation) != kRotation &&
+                             std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0)) {
         auto turn = [&target](int axis, float angle, float last) {
           if (!target.turned || std::memcmp(&angle, &last, sizeof angle) != 0)
             target.turnedHalves[axis] = Quaternion::HalfAngle::Of(angle);

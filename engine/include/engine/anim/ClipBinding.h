@@ -40,6 +40,9 @@ class ClipBinding {
     Handle graphic;         // ui::Graphic on the object, for colour tracks
     Handle image;           // ui::Image on the object, for fill tracks
     uint32_t channels = 0;  // bit per AnimatedProperty animated on this target
+    // Of those, the ones whose deciding track was met while binding, and the ones it holds at
+    // one value (all three angles held: turned once).
+    uint32_t decided = 0, held = 0;
     // Of the tracks that decide a property (the last one naming it), those whose value changes
     // with time, then the target's "active" tracks: ranges in trackOrder_.
     uint32_t firstTrack = 0, trackCount = 0;
@@ -51,7 +54,6 @@ class ClipBinding {
     // The last angles turned into a rotation: a pose that holds them needs no new one, and
     // one that changes one angle turns only that one again.
     bool turned = false;
-    bool anglesHeld = false;  // all three angles come from one-key tracks: turned once
     Vector3 turnedEuler{};
     Quaternion::HalfAngle turnedHalves[3];
     Quaternion turnedRotation{};  // normalized, as the transform keeps it
