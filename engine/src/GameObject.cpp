@@ -110,7 +110,7 @@ void Transform::Recompute() const {
     } else {
       world_ = parentWorld * local_;
       const Quaternion parentRotation = p->rotation();
-      if (turned || std::memcmp(&parentRotation, &parentRotation_, sizeof parentRotation)) {
+      if (turned || !SameBits(parentRotation, parentRotation_)) {
         parentRotation_ = parentRotation;
         worldRotation_ = (parentRotation * localRotation_).Normalized();
       }
@@ -121,7 +121,7 @@ void Transform::Recompute() const {
   } else {
     world_ = local_;
     if (turned || parentTurnStamp_ != 0) {
-      if (turned || std::memcmp(&kNoParent, &parentRotation_, sizeof kNoParent)) {
+      if (turned || !SameBits(kNoParent, parentRotation_)) {
         parentRotation_ = kNoParent;
         worldRotation_ = localRotation_.Normalized();
       }

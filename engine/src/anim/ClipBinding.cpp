@@ -1,7 +1,6 @@
 #include "engine/anim/ClipBinding.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -175,10 +174,10 @@ void ClipBinding::Apply(const AnimationClip& clip, GameObject& root, float secon
       tr.SetLocalPosition({pose[kPositionSlot], pose[kPositionSlot + 1], pose[kPositionSlot + 2]});
     if (ch & kRotation) {
       const Vector3 euler{pose[kRotationSlot], pose[kRotationSlot + 1], pose[kRotationSlot + 2]};
-      if (!target.turned || ((target.held & kRotation) != kRotation &&
-                             std::memcmp(&euler, &target.turnedEuler, sizeof euler) != 0)) {
+      if (!target.turned ||
+          ((target.held & kRotation) != kRotation && !SameBits(euler, target.turnedEuler))) {
         auto turn = [&target](int axis, float angle, float last) {
-          if (!target.turned || std::memcmp(&angle, &last, sizeof angle) != 0)
+          if (!target.turned || !SameBits(angle, last))
             target.turnedHalves[axis] = Quaternion::HalfAngle::Of(angle);
         };
         turn(0, euler.x, target.turnedEuler.x);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <typeinfo>
@@ -391,7 +390,7 @@ void PhysicsScene::PlaceCollider(ColliderRecord& r, const btTransform& oldInBody
   if (r.object) {
     // A collider that only moved keeps its basis: the same rotation gives the same bits, without
     // turning the quaternion into a matrix again.
-    const bool turned = std::memcmp(&oldRotation, &r.box.rotation, sizeof oldRotation) != 0;
+    const bool turned = !SameBits(oldRotation, r.box.rotation);
     if (!turned)
       r.object->setWorldTransform(
           btTransform(r.object->getWorldTransform().getBasis(), ToBullet(r.box.center)));

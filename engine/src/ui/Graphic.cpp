@@ -1,7 +1,5 @@
 #include "engine/ui/Graphic.h"
 
-#include <cstring>
-
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -31,7 +29,7 @@ void Graphic::SetColor(Color c) {
 }
 
 void Graphic::SetTint(Color c) {
-  if (std::memcmp(&c, &tint_, sizeof(Color)) == 0) return;
+  if (SameBits(c, tint_)) return;
   tint_ = c;
   world().NoteLayoutChange();
 }
